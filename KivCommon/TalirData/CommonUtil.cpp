@@ -1,0 +1,1 @@
+#include "TalirData/CommonUtil.h"
