@@ -1,7 +1,10 @@
+#include "AppEntry.h"
+
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    QApplication::setAttribute(Qt::AA_DisableHighDpiScaling);
     QApplication app(argc, argv);
-    return 0;
+    return AppEntry::run(QApplication::arguments());
 }

@@ -1,0 +1,1085 @@
+#include "MainWindow.h"
+
+#include "DialogNewProduct.h"
+#include "DialogVersion.h"
+#include "MapColorSetting.h"
+#include "MessageBoxRunner.h"
+#include "StateInfo.h"
+#include "UserAppIni.h"
+#include "ViewColorSetting.h"
+
+#include "TalirData/ProductInfo.h"
+#include "TalirData/ProductSetting.h"
+#include "map/LayersCtrl.h"
+#include "map/TileGrid.h"
+#include "widgets/ProgressThreadDialog.h"
+
+#include "ui_MainWindow.h"
+
+#include <QActionGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalMapper>
+#include <QSplitter>
+
+namespace {
+
+QString stopLine(const char *job, int number)
+{
+    return QStringLiteral("stop function: %1[%2]").arg(QLatin1String(job)).arg(number);
+}
+
+// Position of the selected display item in the product's item list, or -1.
+int displayItemNumber(const TalirData::ProductInfo &p)
+{
+    if (p.dispItemList.isEmpty())
+        return -1;
+    return p.dispItemList.indexOf(p.dispItem);
+}
+
+bool isUnder(const QString &path, const QString &dir)
+{
+    if (dir.isEmpty())
+        return false;
+    return path == dir || path.startsWith(dir + QLatin1Char('/'));
+}
+
+} // namespace
+
+MainWindow::MainWindow(QWidget *parent)
+    : QMainWindow(parent)
+    , ui(new Ui_MainWindow)
+    , m_dlgColorSetting(nullptr)
+{
+    ui->setupUi(this);
+    qRegisterMetaType<QMessageBox::Icon>("QMessageBox::Icon");
+
+    connect(ui->listTableView->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &MainWindow::onHorizontalHeaderSectionClicked);
+    connect(this, &MainWindow::sigViewRegiNGMsgBox, this, &MainWindow::viewRegiNGMsgBox);
+    connect(this, &MainWindow::sigExecMsgDialog, this, &MainWindow::execMsgDialog);
+    connect(&m_dlgColorSetting, &DialogColorSetting::apply_signal, this, &MainWindow::colorSetChanged);
+    ui->listTableView->setSortingEnabled(true);
+}
+
+MainWindow::~MainWindow()
+{
+    delete m_tileGrid;
+    delete m_btnViewMapper;
+    delete m_colorMenuMapper;
+    delete m_dispItemMapper;
+    delete m_colorBarGroup;
+    delete m_detailFilter;
+    delete ui;
+}
+
+// ---------------------------------------------------------------- start-up
+
+bool MainWindow::init()
+{
+    const QString abort = tr("を正しく読みこめませんでした。\n アプリケーションを中断します。\n\n");
+    UserAppIni *app = UserAppIni::getData();
+    if (!app) {
+        emit sigExecMsgDialog(QMessageBox::Warning, QStringLiteral("[userApp.ini]") + abort);
+        return false;
+    }
+    if (!MapColorSetting::getData()) {
+        emit sigExecMsgDialog(QMessageBox::Warning, QStringLiteral("[mapColorSetting.ini]") + abort);
+        return false;
+    }
+    if (!ViewColorSetting::getData()) {
+        emit sigExecMsgDialog(QMessageBox::Warning, QStringLiteral("[viewerColorSettingDefault.ini]") + abort);
+        return false;
+    }
+    if (!TalirData::ProductSetting::getData()) {
+        emit sigExecMsgDialog(QMessageBox::Warning, QStringLiteral("[productSetting.ini]") + abort);
+        return false;
+    }
+    // Without a base map that can be shown there is no map to build.
+    bool anyMap = false;
+    for (int i = 0; i < app->mapInfoList.size() && !anyMap; ++i)
+        anyMap = isUsableMap(i);
+    if (!anyMap) {
+        emit sigExecMsgDialog(QMessageBox::Warning, QStringLiteral("[userApp.ini]") + abort);
+        return false;
+    }
+    m_dlgColorSetting.init();
+
+    auto *splitter = new QSplitter(Qt::Vertical, this);
+    splitter->addWidget(ui->mapFrame);
+    splitter->addWidget(ui->filterFrame1);
+    splitter->addWidget(ui->listFrame);
+    setCentralWidget(splitter);
+    ui->centralWidget = splitter;
+    connect(splitter, &QSplitter::splitterMoved, this, &MainWindow::on_splitterMoved);
+    ui->mapFrame->setGeometry(QRect(ui->mapFrame->pos(), QSize(800, 400)));
+
+    m_detailFilter = new FormDetailFilter(nullptr);
+    connect(m_detailFilter, &FormDetailFilter::sigDetailExecMsgDialog, this, &MainWindow::execMsgDialog);
+
+    m_productMng.init(app->tlkParameterPath, app->saveBaseDir);
+    if (!m_productMng.ReadListFile())
+        emit sigExecMsgDialog(QMessageBox::Warning,
+                              tr("登録情報を読み込めませんでした。\n 再度プロダクトを登録してください。\n\n"));
+
+    getCondition();
+    viewProdTable(true);
+
+    StateInfo::getData()->LoadStatFile(this, m_productMng.GetProductList(), m_ftsGeometry);
+
+    initMap();
+    return true;
+}
+
+bool MainWindow::isUsableMap(int index) const
+{
+    const UserAppIni *app = UserAppIni::getData();
+    if (!app || index < 0 || index >= app->mapInfoList.size())
+        return false;
+    const TalirMap::MapInfo &info = app->mapInfoList.at(index);
+    return info.isWeb || QFileInfo::exists(info.mapPath);
+}
+
+// The selected base map: the state's choice over the settings' one, and the
+// first map that can be shown when the number names none. False when the
+// settings list no usable map at all.
+bool MainWindow::chooseBaseMap()
+{
+    UserAppIni *app = UserAppIni::getData();
+    int selected = app->selectMapNo;
+    const int saved = StateInfo::getData()->mapSelectNo;
+    if (saved >= 0)
+        selected = saved;
+    if (!isUsableMap(selected)) {
+        selected = -1;
+        for (int i = 0; i < app->mapInfoList.size() && selected < 0; ++i) {
+            if (isUsableMap(i))
+                selected = i;
+        }
+    }
+    if (selected < 0)
+        return false;
+    app->selectMapNo = selected;
+    return true;
+}
+
+void MainWindow::initMap()
+{
+    UserAppIni *app = UserAppIni::getData();
+    StateInfo *state = StateInfo::getData();
+    if (!chooseBaseMap())
+        return;
+    TalirMap::MapInfo &info = app->mapInfoList[app->selectMapNo];
+    const int zoom = state->zoomLevel >= 0 ? state->zoomLevel : info.defZoomLevel;
+    info.defZoomLevel = UserAppIni::clampZoom(zoom, info);
+
+    m_tileGrid = new TalirMap::TileGrid(ui->mapFrame->width(), ui->mapFrame->height(), &info, nullptr);
+    QGeoCoordinate centre(state->centerLat, state->centerLon);
+    m_tileGrid->makeTileGrid(centre);
+    ui->mapLayout->addWidget(m_tileGrid);
+
+    m_layersCtrl = new TalirLayer::LayersCtrl(m_tileGrid);
+    m_layersCtrl->setParent(m_tileGrid);
+    m_layersCtrl->repaint();
+
+    auto *group = new QActionGroup(this);
+    group->setExclusive(true);
+    for (int i = 0; i < app->mapInfoList.size(); ++i) {
+        if (!isUsableMap(i))
+            continue;
+        auto *action = new QAction(app->mapInfoList.at(i).name, this);
+        action->setCheckable(true);
+        action->setChecked(i == app->selectMapNo);
+        connect(action, &QAction::triggered, this, &MainWindow::triggered_map);
+        ui->menuMap->addAction(action);
+        group->addAction(action);
+    }
+    connect(m_layersCtrl, &TalirLayer::LayersCtrl::FTSPointSelected, this, &MainWindow::FTSPointSelected);
+}
+
+void MainWindow::triggered_map()
+{
+    auto *action = qobject_cast<QAction *>(sender());
+    UserAppIni *app = UserAppIni::getData();
+    if (!action || !app)
+        return;
+    int index = -1;
+    for (int i = 0; i < app->mapInfoList.size() && index < 0; ++i) {
+        if (app->mapInfoList.at(i).name == action->text())
+            index = i;
+    }
+    if (index < 0)
+        return;
+    if (m_tileGrid) {
+        m_tileGrid->initTileGrid(ui->mapFrame->width(), ui->mapFrame->height(), &app->mapInfoList[index]);
+        m_layersCtrl->MapTypeChange();
+        m_tileGrid->makeTileGrid();
+        app->selectMapNo = index;
+    }
+    fitMapToLayout();
+    if (m_layersCtrl)
+        m_layersCtrl->repaint();
+}
+
+void MainWindow::fitMapToLayout()
+{
+    if (!m_tileGrid || !m_layersCtrl)
+        return;
+    const QSize size = ui->mapLayout->geometry().size();
+    m_tileGrid->resize(size);
+    m_layersCtrl->resize(size);
+}
+
+void MainWindow::on_splitterMoved(int, int)
+{
+    if (!m_tileGrid || !m_layersCtrl)
+        return;
+    if (m_jobRunning) {
+        m_resizePending = true;
+        return;
+    }
+    m_layersCtrl->resize(m_tileGrid->size());
+    m_layersCtrl->repaint();
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    if (!m_tileGrid)
+        return;
+    if (m_jobRunning) {
+        m_resizePending = true;
+        return;
+    }
+    fitMapToLayout();
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_tileGrid && m_layersCtrl && !m_jobRunning)
+        m_layersCtrl->resize(m_tileGrid->size());
+}
+
+// While a job fills the layers on the worker, the map neither redraws nor
+// rebuilds its overlays: the grid's signals are held back and its painting
+// (and that of the overlay, its child) is switched off until the job ends.
+void MainWindow::beginJob()
+{
+    m_jobRunning = true;
+    m_resizePending = false;
+    if (m_tileGrid) {
+        m_tileGrid->blockSignals(true);
+        m_tileGrid->setUpdatesEnabled(false);
+    }
+}
+
+void MainWindow::endJob()
+{
+    if (m_tileGrid) {
+        m_tileGrid->setUpdatesEnabled(true);
+        m_tileGrid->blockSignals(false);
+    }
+    m_jobRunning = false;
+    if (m_resizePending) {
+        m_resizePending = false;
+        fitMapToLayout();
+        if (m_layersCtrl)
+            m_layersCtrl->updateDispRangeSlot();
+    }
+}
+
+int MainWindow::execMsgDialog(QMessageBox::Icon icon, const QString &text)
+{
+    QString title;
+    switch (icon) {
+    case QMessageBox::Information: title = tr("情報"); break;
+    case QMessageBox::Warning: title = tr("警告"); break;
+    case QMessageBox::Critical: title = tr("異常"); break;
+    case QMessageBox::Question:
+        qCritical() << "質問は本関数対象外";
+        return 0;
+    default: title = tr("メッセージ"); break;
+    }
+    QMessageBox box(icon, title, text, QMessageBox::NoButton, this);
+    return MessageBoxRunner::exec(box);
+}
+
+bool MainWindow::ask(const QString &text)
+{
+    QMessageBox box(QMessageBox::Question, tr("確認"), text, QMessageBox::Yes | QMessageBox::No, this);
+    return MessageBoxRunner::exec(box) == QMessageBox::Yes;
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (m_dlgColorSetting.isVisible() && !m_dlgColorSetting.close()) {
+        event->ignore();
+        return;
+    }
+    StateInfo::getData()->SaveStatFile(this, m_tileGrid, m_productMng.GetProductList(), m_ftsGeometry);
+    delete m_layersCtrl;
+    m_layersCtrl = nullptr;
+    event->accept();
+}
+
+void MainWindow::on_actionTerm_triggered()
+{
+    close();
+}
+
+void MainWindow::on_actionVersion_triggered()
+{
+    DialogVersion dialog(nullptr);
+    dialog.exec();
+}
+
+void MainWindow::FTSPointSelected(int prodIndex, int pointIndex, QPoint)
+{
+    m_selectedProdIndex = prodIndex;
+    m_selectedPointIndex = pointIndex;
+}
+
+// ------------------------------------------------------------ library table
+
+void MainWindow::getCondition()
+{
+    m_isCai = ui->chkBoxCai->isChecked();
+    m_isFts = ui->chkBoxFts->isChecked();
+    m_isSat1 = ui->chckBoxSat1->isChecked();
+    m_isSat2 = ui->chckBoxSat2->isChecked();
+    if (m_detailFilter)
+        m_detailCond = m_detailFilter->getCondition();
+}
+
+QVector<TalirData::ProductInfo *> MainWindow::getFilterlingProduct()
+{
+    QVector<TalirData::ProductInfo *> out;
+    const DetailCondition &d = m_detailCond;
+    for (TalirData::ProductInfo *p : m_productMng.GetProductList()) {
+        if (p->band == TalirData::BandType::COMMON)
+            continue;
+        if (p->satelliteName == QLatin1String("TALIR")) {
+            if (!m_isSat1 || (!d.T1paths.isEmpty() && !d.T1paths.contains(p->pass)))
+                continue;
+        } else if (p->satelliteName == QLatin1String("TALIR2")) {
+            if (!m_isSat2 || (!d.T2paths.isEmpty() && !d.T2paths.contains(p->pass)))
+                continue;
+        }
+        if (p->sensorName.contains(QLatin1String("CAI"))) {
+            if (!m_isCai)
+                continue;
+        } else if (p->sensorName.contains(QLatin1String("FTS"))) {
+            if (!m_isFts)
+                continue;
+        }
+        if (d.levelOn) {
+            const TalirData::LevelType l = p->Level;
+            if ((l == TalirData::LevelType::L1A || l == TalirData::LevelType::L1B) && !d.L1)
+                continue;
+            if (l == TalirData::LevelType::L2 && !d.L2)
+                continue;
+            if (l == TalirData::LevelType::L3 && !d.L3)
+                continue;
+        }
+        if (d.periodOn) {
+            if (p->endDate.left(23) < d.periodStart || d.periodEnd < p->startDate.left(23))
+                continue;
+        }
+        out.append(p);
+    }
+    return out;
+}
+
+void MainWindow::viewProdTable(bool toTop)
+{
+    delete m_btnViewMapper;
+    m_btnViewMapper = nullptr;
+    delete m_dispItemMapper;
+    m_dispItemMapper = nullptr;
+    QTableView *view = ui->listTableView;
+    if (toTop) {
+        view->scrollToTop();
+        view->horizontalScrollBar()->setValue(0);
+    }
+
+    m_tableModel.BeginReset();
+    m_tableModel.productList = getFilterlingProduct();
+    m_tableModel.EndReset();
+    m_proxyModel.setDynamicSortFilter(false);
+    m_proxyModel.setSourceModel(&m_tableModel);
+    view->setModel(&m_proxyModel);
+    view->verticalHeader()->hide();
+    view->setAutoScroll(true);
+    view->setAlternatingRowColors(true);
+
+    m_btnViewMapper = new QSignalMapper();
+    m_dispItemMapper = new QSignalMapper();
+    connect(m_dispItemMapper, &QSignalMapper::mappedInt, this, &MainWindow::selectViewData, Qt::UniqueConnection);
+
+    for (int i = 0; i < m_tableModel.productList.size(); ++i) {
+        TalirData::ProductInfo *p = m_tableModel.productList.at(i);
+        if (p->dispItemList.size() > 1) {
+            auto *combo = new QComboBox();
+            for (const QString &item : qAsConst(p->dispItemList))
+                combo->addItem(item);
+            combo->setCurrentText(p->dispItem);
+            m_dispItemMapper->setMapping(combo, i);
+            connect(combo, &QComboBox::textActivated, m_dispItemMapper, QOverload<>::of(&QSignalMapper::map));
+            view->setIndexWidget(m_proxyModel.mapFromSource(m_tableModel.index(i, ProductListView::COL_DISPITEM)),
+                                 combo);
+        }
+        if (p->isShowViewerProduct()) {
+            auto *button = new QPushButton(p->sensorName.contains(QLatin1String("FTS")) ? tr("グラフ表示")
+                                                                                         : tr("画像表示"));
+            m_btnViewMapper->setMapping(button, i);
+            connect(button, &QPushButton::clicked, m_btnViewMapper, QOverload<>::of(&QSignalMapper::map));
+            view->setIndexWidget(m_proxyModel.mapFromSource(m_tableModel.index(i, ProductListView::COL_VIEWER)),
+                                 button);
+        }
+    }
+    view->resizeColumnsToContents();
+}
+
+void MainWindow::selectViewData(int row)
+{
+    if (!m_dispItemMapper || row < 0 || row >= m_tableModel.productList.size())
+        return;
+    if (auto *combo = qobject_cast<QComboBox *>(m_dispItemMapper->mapping(row)))
+        m_tableModel.productList[row]->dispItem = combo->currentText();
+}
+
+int MainWindow::countChecked()
+{
+    int n = 0;
+    for (const TalirData::ProductInfo *p : qAsConst(m_tableModel.productList)) {
+        if (p->isChecked)
+            ++n;
+    }
+    return n;
+}
+
+void MainWindow::on_btnFilter_clicked()
+{
+    bool onMap = false;
+    for (const TalirData::ProductInfo *p : qAsConst(m_tableModel.productList))
+        onMap = onMap || p->isOnMap;
+    if (onMap && !ask(tr("地図上に表示中の観測データをクリアしますが、よろしいでしょうか？")))
+        return;
+    if (m_layersCtrl)
+        m_layersCtrl->clearLayer();
+    m_tableModel.init();
+    getCondition();
+    viewProdTable(true);
+}
+
+void MainWindow::on_btnSelectAll_clicked()
+{
+    for (TalirData::ProductInfo *p : qAsConst(m_tableModel.productList))
+        p->isChecked = true;
+    viewProdTable(false);
+}
+
+void MainWindow::on_btnUnselectAll_clicked()
+{
+    for (TalirData::ProductInfo *p : qAsConst(m_tableModel.productList))
+        p->isChecked = false;
+    viewProdTable(false);
+}
+
+void MainWindow::onHorizontalHeaderSectionClicked(int column)
+{
+    ui->listTableView->model()->sort(column, ui->listTableView->horizontalHeader()->sortIndicatorOrder());
+}
+
+void MainWindow::on_btnLayoutFilter_clicked()
+{
+    if (m_filterFrameOpen) {
+        ui->filterFrame1->setMinimumHeight(15);
+        ui->filterFrame1->setMaximumHeight(15);
+        ui->btnLayoutFilter->setText(QStringLiteral("+"));
+        ui->mapFrame->resize(ui->mapFrame->width(), ui->mapFrame->height() + 30);
+        m_filterFrameOpen = false;
+    } else {
+        ui->filterFrame1->setMinimumHeight(70);
+        ui->filterFrame1->setMaximumHeight(70);
+        ui->btnLayoutFilter->setText(QStringLiteral("-"));
+        ui->mapFrame->resize(ui->mapFrame->width(), ui->mapFrame->height() - 40);
+        m_filterFrameOpen = true;
+    }
+    fitMapToLayout();
+}
+
+void MainWindow::on_btnDetail_pressed()
+{
+    if (!m_detailFilter)
+        return;
+    m_detailFilter->setWindowFlags(Qt::Popup);
+    const int x = geometry().x() + 20 + ui->btnDetail->x();
+    const int y = ui->mapFrame->mapToGlobal(QPoint(0, ui->mapFrame->height())).y();
+    m_detailFilter->setGeometry(x, y, 600, 120);
+    m_detailFilter->show();
+}
+
+// ------------------------------------------------------------- registration
+
+void MainWindow::on_actionNewProduct_triggered()
+{
+    auto *dialog = new DialogNewProduct(nullptr);
+    if (dialog->exec() == QDialog::Accepted && !dialog->fileList.isEmpty()) {
+        QVector<bool> flags;
+        pickupRegistUpdateFils(flags, dialog->fileList);
+        const int n = dialog->fileList.size();
+        m_regiResults.fill(1, n);
+        {
+            CstmForm::ProgressThreadDialog progress(n != 1 ? CstmForm::MultiProgressDialog::TOTAL_AND_INDIVIDUAL
+                                                           : CstmForm::MultiProgressDialog::INDIVIDUAL_ONLY,
+                                                    true, this);
+            progress.setMinMaxTotalProgressValue(0, n);
+            progress.setMinMaxIndividualProgressValue(0, 100);
+            progress.runExec([&]() { thread_actionNewProduct(dialog, flags, progress); });
+        }
+        finishOverwrites();
+    }
+    viewProdTable(true);
+    delete dialog;
+}
+
+bool MainWindow::isInsideStorage(const QString &path) const
+{
+    const UserAppIni *app = UserAppIni::getData();
+    if (!app)
+        return false;
+    const QString root = QFileInfo(UserAppIni::baseDir() + QLatin1Char('/') + app->saveBaseDir).canonicalFilePath();
+    return isUnder(QFileInfo(path).canonicalFilePath(), root);
+}
+
+void MainWindow::pickupRegistUpdateFils(QVector<bool> &flags, const QVector<QString> &files)
+{
+    flags.fill(false, files.size());
+    m_overwrites.clear();
+    int remembered = 0;
+    QStringList chosen;
+    for (int i = 0; i < files.size(); ++i) {
+        const QString fileName = QFileInfo(files.at(i)).fileName();
+        if (isInsideStorage(files.at(i))) {
+            emit sigExecMsgDialog(QMessageBox::Warning,
+                                  tr("ライブラリの保存領域にあるファイルは登録できません。\n ファイル名：")
+                                      + files.at(i) + QLatin1Char('\n'));
+            continue;
+        }
+        // Two files of one name would share one record name and one storage
+        // directory; only the first of them is registered.
+        if (chosen.contains(fileName)) {
+            emit sigExecMsgDialog(QMessageBox::Warning,
+                                  tr("同じ名前のプロダクトファイルは一度に一つだけ登録できます。\n ファイル名：")
+                                      + files.at(i) + QLatin1Char('\n'));
+            continue;
+        }
+        if (!m_productMng.isRegiProduct(fileName)) {
+            flags[i] = true;
+            chosen << fileName;
+            continue;
+        }
+        bool yes = remembered == 1;
+        if (remembered == 0) {
+            QMessageBox box(QMessageBox::Question, tr("確認"),
+                            tr("既に登録済みのプロダクトファイルです。\n上書き登録しますか？\n\n") + fileName
+                                + QLatin1Char('\n'),
+                            QMessageBox::Yes | QMessageBox::No, this);
+            QCheckBox *sameForAll = nullptr;
+            if (files.size() > 1) {
+                sameForAll = new QCheckBox(tr("以降のファイルも同様に処理する。"));
+                sameForAll->setChecked(false);
+                box.setCheckBox(sameForAll);
+            }
+            yes = MessageBoxRunner::exec(box) == QMessageBox::Yes;
+            if (sameForAll && sameForAll->isChecked())
+                remembered = yes ? 1 : -1;
+        }
+        if (yes && prepareOverwrite(i, fileName)) {
+            flags[i] = true;
+            chosen << fileName;
+        }
+    }
+
+    // The map drops the products about to be replaced.
+    bool drawn = false;
+    for (const Overwrite &ow : qAsConst(m_overwrites))
+        drawn = drawn || m_drawnList.contains(ow.old);
+    if (drawn) {
+        QVector<TalirData::ProductInfo *> keep = getViewProdOnMapList();
+        for (const Overwrite &ow : qAsConst(m_overwrites))
+            keep.removeAll(ow.old);
+        m_tableModel.initViewList();
+        mapViewMain(keep);
+    }
+
+    m_tableModel.BeginReset();
+    m_tableModel.productList = getFilterlingProduct();
+    m_tableModel.EndReset();
+}
+
+// Takes the registered product of fileName out of the way of its new
+// registration: its viewers close and its storage directory moves aside, so
+// that the old product comes back whole when the new registration fails.
+bool MainWindow::prepareOverwrite(int fileIndex, const QString &fileName)
+{
+    emit sigCloseFTSCAIViewer(fileName);
+    const QString removeFailed = tr("プロダクトファイルの登録削除に失敗しました。\n") + tr("ファイル名:") + fileName
+        + QLatin1Char('\n');
+
+    TalirData::ProductInfo *old = nullptr;
+    for (TalirData::ProductInfo *p : m_productMng.GetProductList()) {
+        if (p->fileName == fileName) {
+            old = p;
+            break;
+        }
+    }
+    if (!old) {
+        // A product that the table never lists: the library removes it
+        // before the new registration.
+        m_tableModel.BeginReset();
+        const bool removed = m_productMng.DelProduct(fileName);
+        m_tableModel.productList = getFilterlingProduct();
+        m_tableModel.EndReset();
+        if (!removed)
+            emit sigExecMsgDialog(QMessageBox::Warning, removeFailed);
+        return removed;
+    }
+
+    Overwrite ow;
+    ow.fileIndex = fileIndex;
+    ow.fileName = fileName;
+    ow.old = old;
+    ow.storagePath = old->storagePath;
+    const QString stem = (old->storagePath.isEmpty() ? m_productMng.saveBaseDir : old->storagePath)
+        + QStringLiteral(".overwrite");
+    ow.asidePath = stem;
+    for (int n = 1; QFileInfo::exists(ow.asidePath); ++n)
+        ow.asidePath = stem + QString::number(n);
+    if (!old->storagePath.isEmpty() && QFileInfo(old->storagePath).isDir()
+        && !QDir().rename(old->storagePath, ow.asidePath)) {
+        qDebug() << "move aside NG" << old->storagePath;
+        emit sigExecMsgDialog(QMessageBox::Warning, removeFailed);
+        return false;
+    }
+    old->storagePath = ow.asidePath;
+    m_overwrites.append(ow);
+    return true;
+}
+
+void MainWindow::removeFromLibrary(const QString &fileName)
+{
+    m_tableModel.BeginReset();
+    m_tableModel.productList.clear();
+    m_productMng.DelProduct(fileName);
+    m_tableModel.productList = getFilterlingProduct();
+    m_tableModel.EndReset();
+}
+
+void MainWindow::finishOverwrites()
+{
+    bool rewriteList = false;
+    for (const Overwrite &ow : qAsConst(m_overwrites)) {
+        const bool registered = ow.fileIndex >= 0 && ow.fileIndex < m_regiResults.size()
+            && m_regiResults.at(ow.fileIndex) == 0;
+        if (registered) {
+            // The old record is the first of its name (the new one was
+            // appended after it) and takes its moved-aside directory along.
+            m_drawnList.removeAll(ow.old);
+            removeFromLibrary(ow.fileName);
+            if (m_productMng.GetProductList().contains(ow.old)) {
+                qDebug() << "Del NG " << ow.fileName;
+                emit sigExecMsgDialog(QMessageBox::Warning, tr("プロダクトファイルの登録削除に失敗しました。\n")
+                                                                + tr("ファイル名:") + ow.fileName + QLatin1Char('\n')
+                                                                + ow.asidePath + QLatin1Char('\n'));
+                // The directory stays on disk; the record goes all the same,
+                // so that the file is listed once.
+                ow.old->storagePath = ow.asidePath + QStringLiteral(".removed");
+                removeFromLibrary(ow.fileName);
+            }
+            continue;
+        }
+        // Not registered again (failed, cancelled or not reached): whatever
+        // the attempt left goes, and the old directory comes back.
+        if (QFileInfo(ow.storagePath).isDir() && !ow.storagePath.isEmpty())
+            QDir(ow.storagePath).removeRecursively();
+        if (!QFileInfo(ow.asidePath).isDir() || QDir().rename(ow.asidePath, ow.storagePath))
+            ow.old->storagePath = ow.storagePath;
+        else
+            qDebug() << "move back NG" << ow.asidePath;
+        rewriteList = true;
+    }
+    m_overwrites.clear();
+    if (rewriteList)
+        m_productMng.writeListFile();
+}
+
+int MainWindow::thread_actionNewProduct(DialogNewProduct *dialog, QVector<bool> &flags,
+                                        CstmForm::ProgressThreadDialog &progress)
+{
+    const int n = dialog->fileList.size();
+    const QString message = tr("プロダクト登録中") + QStringLiteral("(%1/%2)");
+    int result = RESULT_NG;
+    for (int i = 1; i <= n; ++i) {
+        progress.changeShowMessage(message.arg(i).arg(n));
+        progress.setIndividualProgressValue(0);
+        if (progress.wasCanceled()) {
+            qDebug().noquote() << stopLine("thread_actionNewProduct", 633);
+            return result;
+        }
+        progress.setIndividualProgressValue(5);
+        const QString path = dialog->fileList.at(i - 1);
+        if (i - 1 < flags.size() && flags.at(i - 1)) {
+            const int code = m_productMng.RegiNewProduct(path, dialog->copyFlag, progress);
+            if (i - 1 < m_regiResults.size())
+                m_regiResults[i - 1] = code;
+            progress.setIndividualProgressValue(90);
+            if (code != 0) {
+                qDebug() << "RegiNewProduct NG";
+                emit sigViewRegiNGMsgBox(code, path);
+                return RESULT_NG;
+            }
+            result = 0;
+        }
+        progress.setTotalProgressValue(i);
+        progress.setIndividualProgressValue(100);
+        if (progress.wasCanceled()) {
+            qDebug().noquote() << stopLine("thread_actionNewProduct", 669);
+            return result;
+        }
+    }
+    return result;
+}
+
+void MainWindow::viewRegiNGMsgBox(int code, QString fileName)
+{
+    const QString file = tr("\n ファイル名：");
+    QString reason;
+    switch (code) {
+    case -500:
+        return;
+    case -100: reason = tr("ファイル名が不正です。\n ファイル名："); break;
+    case -200: reason = tr("ディレクトリの作成に失敗しました。\n空き容量を確認してください。\n ファイル名："); break;
+    case -300: reason = tr("プロダクトファイルの読み込みに失敗しました。\n ファイル名："); break;
+    case -301:
+        reason = tr("登録ファイルの書き込みに失敗しました。\n空き容量を確認してください。\n ファイル名：");
+        break;
+    case -400:
+        reason = tr("プロダクトファイルのコピーに失敗しました。\n指定したファイルが存在するか確認してください。\n"
+                    "または空き容量が十分か確認してください。\n\n");
+        break;
+    case -401: reason = tr("プロダクトリストファイルの読み込みに失敗しました。\n ファイル名："); break;
+    case -402:
+    case -403:
+    case RESULT_NG: reason = file; break;
+    case -404: reason = tr("プロダクト情報ファイルの書き込みに失敗しました。\n ファイル名："); break;
+    default:
+        // A code without a text of its own still names the file and the code.
+        reason = tr("エラーコード：%1").arg(code) + file;
+        break;
+    }
+    emit sigExecMsgDialog(QMessageBox::Warning,
+                          tr("プロダクトファイルの登録に失敗しました。\n 登録処理を中断します。\n\n") + reason + fileName
+                              + QLatin1Char('\n'));
+}
+
+// -------------------------------------------------------------- map display
+
+QVector<TalirData::ProductInfo *> MainWindow::getChecekedProdList()
+{
+    QVector<TalirData::ProductInfo *> out;
+    for (TalirData::ProductInfo *p : qAsConst(m_tableModel.productList)) {
+        if (p->isChecked)
+            out.append(p);
+    }
+    return out;
+}
+
+QVector<TalirData::ProductInfo *> MainWindow::getViewProdOnMapList()
+{
+    QVector<TalirData::ProductInfo *> out;
+    for (TalirData::ProductInfo *p : qAsConst(m_tableModel.productList)) {
+        if (p->isOnMap)
+            out.append(p);
+    }
+    return out;
+}
+
+void MainWindow::on_btnMapView_clicked()
+{
+    const QVector<TalirData::ProductInfo *> list = getChecekedProdList();
+    if (list.isEmpty()) {
+        viewProdTable(false);
+        emit sigExecMsgDialog(QMessageBox::Warning,
+                              tr("表示対象のプロダクトが選択されていません。\nプロダクトを選択してください。"));
+        return;
+    }
+    m_tableModel.initViewList();
+    mapViewMain(list);
+}
+
+void MainWindow::mapViewMain(QVector<TalirData::ProductInfo *> list)
+{
+    if (!m_layersCtrl)
+        return;
+    m_layersCtrl->clearLayer();
+    m_colorBarMap.clear();
+    m_drawnList = list;
+
+    QVector<tag_ColorCode> codes;
+    QString title;
+    QVector<char> drawn(list.size(), 0);
+    beginJob();
+    {
+        CstmForm::ProgressThreadDialog progress(CstmForm::MultiProgressDialog::INDIVIDUAL_ONLY, true, this);
+        progress.setMinMaxIndividualProgressValue(0, list.size());
+        progress.runExec([&]() { thread_MapView(codes, title, progress, list, drawn); });
+    }
+    endJob();
+    for (int i = 0; i < list.size(); ++i)
+        list.at(i)->isOnMap = drawn.at(i) != 0;
+
+    clearColorBarMenu();
+    if (!title.isEmpty()) {
+        m_layersCtrl->SetColorBar(codes, title);
+        creatColorBarMenu(title);
+        m_layersCtrl->SetIsVisibleColorBar(true);
+    } else {
+        m_layersCtrl->SetIsVisibleColorBar(false);
+    }
+    m_layersCtrl->resize(ui->mapLayout->geometry().size());
+    m_layersCtrl->viewLayerSlot();
+    viewProdTable(false);
+}
+
+// On the worker: one overlay per product. The products' on-map flags are set
+// from drawn on the GUI thread once the job has ended.
+void MainWindow::thread_MapView(QVector<tag_ColorCode> &codes, QString &title,
+                                CstmForm::ProgressThreadDialog &progress, QVector<TalirData::ProductInfo *> &list,
+                                QVector<char> &drawn)
+{
+    for (int i = 0; i < list.size(); ++i) {
+        if (progress.wasCanceled()) {
+            qDebug().noquote() << stopLine("thread_MapView", 1204);
+            return;
+        }
+        TalirData::ProductInfo *p = list.at(i);
+        if (productViewOnMap(p, i, codes, title)) {
+            drawn[i] = 1;
+            progress.setIndividualProgressValue(i + 1);
+        } else {
+            drawn[i] = 0;
+            emit sigExecMsgDialog(QMessageBox::Warning, tr("プロダクトの表示に失敗しました。\n ") + p->fileName);
+        }
+    }
+}
+
+bool MainWindow::productViewOnMap(TalirData::ProductInfo *product, int &index, QVector<tag_ColorCode> &codes,
+                                  QString &title)
+{
+    Q_UNUSED(index)
+    using ImgType = TalirLayer::LayersCtrl::ImgDataType;
+    MapColorSetting *colors = MapColorSetting::getData();
+    if (!product || !colors || !m_layersCtrl)
+        return false;
+    TalirLayer::LayersCtrl &layers = *m_layersCtrl;
+    const QString S = product->storagePath + QLatin1Char('/');
+    const int k = displayItemNumber(*product);
+
+    const auto palette = [&](const QString &file, const QVector<tag_ColorCode> &stops, int type) {
+        QVector<tag_ColorCode> used = stops;
+        if (!layers.addMappedImage(file, used, ImgType(type)))
+            return false;
+        codes = used;
+        title = product->code;
+        m_colorBarMap.insert(product->code, used);
+        return true;
+    };
+    const auto oneColour = [&](const QString &file, const QColor &colour, int type) {
+        QVector<tag_ColorCode> used{tag_ColorCode{colour, 1.0}};
+        return layers.addMappedImage(file, used, ImgType(type));
+    };
+    const auto rgb = [&](const tag_RGBColor &set, int type) {
+        return layers.addMappedImage(product->GetImageBinFileName(set.R.band), product->GetImageBinFileName(set.G.band),
+                                     product->GetImageBinFileName(set.B.band), set, ImgType(type));
+    };
+    const auto colourSet = [&](const tag_ColorSet &set, int type) {
+        if (set.RGBview)
+            return rgb(set.rgbColor, type);
+        return palette(product->GetImageBinFileName(set.colorPalette.band), set.colorPalette.colorCodes, type);
+    };
+    // The file of item k among names, or nothing when k names none.
+    const auto itemFile = [&](const QStringList &names) {
+        return k >= 0 && k < names.size() ? S + names.at(k) : QString();
+    };
+
+    switch (int(product->ProductType)) {
+    case TalirData::T1L1BCAI: return colourSet(colors->TRB0, 1);
+    case TalirData::T1L2FTSSWIR_C01S: return palette(S + QStringLiteral("retrieved0.bin"), colors->C01SL2.colorCodes, 1);
+    case TalirData::T1L2FTSSWIR_C02S: return palette(S + QStringLiteral("retrieved0.bin"), colors->C02SL2.colorCodes, 1);
+    case TalirData::T1L2FTSSWIR_C03S: return palette(S + QStringLiteral("retrieved0.bin"), colors->C03SL2.colorCodes, 1);
+    case TalirData::T1L2FTSTIR_P01T:
+    case TalirData::T1L2FTSTIR_P02T: {
+        // Without a chosen item there is no file to draw.
+        if (k < 0)
+            return false;
+        const tag_ColorPalette &pal = product->ProductType == TalirData::T1L2FTSTIR_P01T ? colors->P01T : colors->P02T;
+        return palette(S + QStringLiteral("retrieved%1.bin").arg(k), pal.colorCodes, 1);
+    }
+    case TalirData::T1L2CAI_CLDM:
+        if (k < 0)
+            return false;
+        return oneColour(S + QStringLiteral("image%1.bin").arg(k), colors->CLDM_cloudColor, 3);
+    case TalirData::T1L3FTS_C01S: return palette(S + QStringLiteral("XCO2.bin"), colors->C01SL3.colorCodes, 1);
+    case TalirData::T1L3FTS_C02S: return palette(S + QStringLiteral("XCH4.bin"), colors->C02SL3.colorCodes, 1);
+    case TalirData::T1L3CAI_TRCL: return rgb(colors->TRCL, 1);
+    case TalirData::T1L3CAI_TRCF:
+        if (k < 0 || !colors->TRCF.contains(k + 1))
+            return false;
+        return palette(S + QStringLiteral("image%1.bin").arg(k), colors->TRCF.value(k + 1).colorCodes, 1);
+    case TalirData::T1L3CAI_NDVI: return palette(S + QStringLiteral("image.bin"), colors->NDVI.colorCodes, 1);
+    case TalirData::T2L1ACAI_FWD: return colourSet(colors->CAI2L1AF, 0);
+    case TalirData::T2L1ACAI_BWD: return colourSet(colors->CAI2L1AB, 0);
+    case TalirData::T2L1BCAI: return colourSet(colors->CAI2L1B, 1);
+    case TalirData::T2L2FTSSWIR_SWPR: {
+        const QString file = itemFile({QStringLiteral("XCO2.bin"), QStringLiteral("XCH4.bin"), QStringLiteral("XCO.bin")});
+        const tag_ColorPalette *pals[] = {&colors->SWPR_XCO2, &colors->SWPR_XCH4, &colors->SWPR_XCO};
+        return !file.isEmpty() && palette(file, pals[k]->colorCodes, 1);
+    }
+    case TalirData::T2L2FTSSWIR_SWFP: {
+        const QString file = itemFile({QStringLiteral("XCO2.bin"), QStringLiteral("XCH4.bin"), QStringLiteral("XCO.bin"),
+                                       QStringLiteral("XH2O.bin")});
+        const tag_ColorPalette *pals[] = {&colors->SWFP_XCO2, &colors->SWFP_XCH4, &colors->SWFP_XCO, &colors->SWFP_XH2O};
+        return !file.isEmpty() && palette(file, pals[k]->colorCodes, 1);
+    }
+    case TalirData::T2L2FTSTIR_TCAP: {
+        const QString file = itemFile({QStringLiteral("threshold.bin"), QStringLiteral("slicing.bin"),
+                                       QStringLiteral("splitwindow.bin")});
+        return !file.isEmpty() && oneColour(file, colors->TCAP_cloudColor, 2);
+    }
+    default:
+        // Spectrometer points, the CAI-2 L1A other view, the FTS-2 common type
+        // and unknown products draw nothing.
+        return false;
+    }
+}
+
+void MainWindow::clearColorBarMenu()
+{
+    if (QMenu *menu = ui->menuColorBar->menu()) {
+        const QList<QAction *> actions = menu->actions();
+        for (QAction *a : actions)
+            delete a;
+        menu->clear();
+        ui->menuColorBar->setMenu(nullptr);
+        delete menu;
+    }
+    delete m_colorBarGroup;
+    m_colorBarGroup = nullptr;
+}
+
+void MainWindow::creatColorBarMenu(QString title)
+{
+    m_colorBarGroup = new QActionGroup(this);
+    m_colorBarGroup->setExclusive(true);
+    auto *none = new QAction(tr("表示しない"), m_colorBarGroup);
+    none->setCheckable(true);
+
+    auto *menu = new QMenu(QStringLiteral("Menu"), this);
+    menu->addAction(none);
+    ui->menuColorBar->setMenu(menu);
+    connect(none, &QAction::triggered, this, &MainWindow::coloeMenue0_triggered);
+
+    delete m_colorMenuMapper;
+    m_colorMenuMapper = new QSignalMapper();
+    connect(m_colorMenuMapper, &QSignalMapper::mappedString, this, &MainWindow::colorMenu_triggered,
+            Qt::UniqueConnection);
+    for (auto it = m_colorBarMap.cbegin(); it != m_colorBarMap.cend(); ++it) {
+        auto *action = new QAction(it.key(), menu);
+        action->setCheckable(true);
+        action->setChecked(it.key() == title);
+        menu->addAction(action);
+        m_colorBarGroup->addAction(action);
+        m_colorMenuMapper->setMapping(action, it.key());
+        connect(action, &QAction::triggered, m_colorMenuMapper, QOverload<>::of(&QSignalMapper::map),
+                Qt::UniqueConnection);
+    }
+}
+
+void MainWindow::colorMenu_triggered(QString code)
+{
+    if (!m_layersCtrl)
+        return;
+    m_layersCtrl->SetIsVisibleColorBar(true);
+    if (m_colorBarMap.contains(code)) {
+        QVector<tag_ColorCode> stops = m_colorBarMap.value(code);
+        m_layersCtrl->SetColorBar(stops, code);
+    }
+    m_layersCtrl->repaint();
+}
+
+void MainWindow::coloeMenue0_triggered(bool)
+{
+    if (!m_layersCtrl)
+        return;
+    m_layersCtrl->SetIsVisibleColorBar(false);
+    m_layersCtrl->repaint();
+}
+
+void MainWindow::on_btnMapClear_clicked()
+{
+    if (!m_layersCtrl || (m_layersCtrl->GetLayerItemCount() == 0 && m_layersCtrl->GetPointItemCount() == 0))
+        return;
+    if (!ask(tr("地図上の観測データ表示をクリアしますが、よろしいでしょうか？")))
+        return;
+    m_colorBarMap.clear();
+    m_layersCtrl->SetIsVisibleColorBar(false);
+    m_layersCtrl->clearLayer();
+    m_tableModel.initViewList();
+    clearColorBarMenu();
+    viewProdTable(false);
+}
+
+void MainWindow::on_actionColorSetting_triggered()
+{
+    if (m_dlgColorSetting.isHidden()) {
+        m_dlgColorSetting.setModal(false);
+        m_dlgColorSetting.show();
+        m_dlgColorSetting.setMapIniFileDataCAI();
+        m_dlgColorSetting.setMapIniFileDataFTS();
+        m_dlgColorSetting.setViwerInifileDataCAI();
+    }
+    m_dlgColorSetting.activateWindow();
+    m_dlgColorSetting.raise();
+}
+
+void MainWindow::colorSetChanged()
+{
+    mapViewMain(getViewProdOnMapList());
+}
+
+void MainWindow::on_menuScale_triggered()
+{
+    if (!m_layersCtrl)
+        return;
+    m_layersCtrl->SetIsVisibleScale(ui->menuScale->isChecked());
+    m_layersCtrl->repaint();
+}
+
+void MainWindow::on_menuRefMap_triggered()
+{
+    if (!m_layersCtrl)
+        return;
+    m_layersCtrl->SetIsVisibleRefMap(ui->menuRefMap->isChecked());
+    m_layersCtrl->repaint();
+}

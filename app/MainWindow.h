@@ -1,0 +1,180 @@
+#ifndef MAINWINDOW_H
+#define MAINWINDOW_H
+
+#include "DialogColorSetting.h"
+#include "FormDetailFilter.h"
+#include "ProductListView.h"
+
+#include "TalirData/ProductMng.h"
+#include "widgets/ColorRecords.h"
+
+#include <QByteArray>
+#include <QMainWindow>
+#include <QMap>
+#include <QMessageBox>
+#include <QSortFilterProxyModel>
+#include <QString>
+#include <QVector>
+
+class QActionGroup;
+class QCloseEvent;
+class QSignalMapper;
+class Ui_MainWindow;
+class DialogNewProduct;
+
+namespace CstmForm {
+class ProgressThreadDialog;
+}
+namespace TalirData {
+class ProductInfo;
+}
+namespace TalirLayer {
+class LayersCtrl;
+}
+namespace TalirMap {
+class TileGrid;
+}
+
+// The program's one main window: the map with its overlays, the library
+// table with its filters, the registration and map display jobs and the
+// message boxes through which every part of the program reports.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+    Q_DISABLE_COPY(MainWindow)
+
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // Reads every settings file, the library and the state, builds the
+    // table and the map. False (after one warning) when the program cannot
+    // start.
+    bool init();
+    void initMap();
+
+    // The library table.
+    void getCondition();
+    void viewProdTable(bool toTop);
+    QVector<TalirData::ProductInfo *> getFilterlingProduct();
+    int countChecked();
+
+    // Registration.
+    void pickupRegistUpdateFils(QVector<bool> &flags, const QVector<QString> &files);
+    int thread_actionNewProduct(DialogNewProduct *dialog, QVector<bool> &flags,
+                                CstmForm::ProgressThreadDialog &progress);
+
+    // Map display.
+    QVector<TalirData::ProductInfo *> getChecekedProdList();
+    QVector<TalirData::ProductInfo *> getViewProdOnMapList();
+    void mapViewMain(QVector<TalirData::ProductInfo *> list);
+    void thread_MapView(QVector<tag_ColorCode> &codes, QString &title, CstmForm::ProgressThreadDialog &progress,
+                        QVector<TalirData::ProductInfo *> &list, QVector<char> &drawn);
+    bool productViewOnMap(TalirData::ProductInfo *product, int &index, QVector<tag_ColorCode> &codes,
+                          QString &title);
+    void clearColorBarMenu();
+    void creatColorBarMenu(QString title);
+
+    void on_splitterMoved(int pos, int index);
+
+    // For the tests: the parts of the window that they drive and inspect.
+    TalirData::ProductMng &library() { return m_productMng; }
+    ProductListView &tableModel() { return m_tableModel; }
+    TalirMap::TileGrid *tileGrid() const { return m_tileGrid; }
+    TalirLayer::LayersCtrl *layersCtrl() const { return m_layersCtrl; }
+    FormDetailFilter *detailFilter() const { return m_detailFilter; }
+    DialogColorSetting &colorDialog() { return m_dlgColorSetting; }
+    const QMap<QString, QVector<tag_ColorCode>> &colorBarMap() const { return m_colorBarMap; }
+    const QVector<TalirData::ProductInfo *> &drawnList() const { return m_drawnList; }
+    bool isJobRunning() const { return m_jobRunning; }
+
+signals:
+    void sigCloseFTSCAIViewer(QString fileName);
+    void sigViewRegiNGMsgBox(int code, QString fileName);
+    void sigExecMsgDialog(QMessageBox::Icon icon, QString text);
+
+public slots:
+    int execMsgDialog(QMessageBox::Icon icon, const QString &text);
+    void viewRegiNGMsgBox(int code, QString fileName);
+    void triggered_map();
+    void colorSetChanged();
+    void selectViewData(int row);
+    void onHorizontalHeaderSectionClicked(int column);
+    void colorMenu_triggered(QString code);
+    void coloeMenue0_triggered(bool checked);
+    void FTSPointSelected(int prodIndex, int pointIndex, QPoint pos);
+
+private slots:
+    void on_actionNewProduct_triggered();
+    void on_actionTerm_triggered();
+    void on_actionVersion_triggered();
+    void on_actionColorSetting_triggered();
+    void on_menuScale_triggered();
+    void on_menuRefMap_triggered();
+    void on_btnLayoutFilter_clicked();
+    void on_btnDetail_pressed();
+    void on_btnFilter_clicked();
+    void on_btnSelectAll_clicked();
+    void on_btnUnselectAll_clicked();
+    void on_btnMapView_clicked();
+    void on_btnMapClear_clicked();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // A registered product whose file the user chose to register again. Its
+    // storage directory is moved aside for the registration and removed with
+    // the old record only when the new registration succeeded.
+    struct Overwrite {
+        int fileIndex = -1;
+        QString fileName;
+        TalirData::ProductInfo *old = nullptr;
+        QString storagePath;
+        QString asidePath;
+    };
+
+    bool ask(const QString &text);
+    bool chooseBaseMap();
+    bool isUsableMap(int index) const;
+    bool isInsideStorage(const QString &path) const;
+    bool prepareOverwrite(int fileIndex, const QString &fileName);
+    void finishOverwrites();
+    void removeFromLibrary(const QString &fileName);
+    void fitMapToLayout();
+    void beginJob();
+    void endJob();
+
+    Ui_MainWindow *ui;
+    TalirLayer::LayersCtrl *m_layersCtrl = nullptr;
+    QActionGroup *m_colorBarGroup = nullptr;
+    DialogColorSetting m_dlgColorSetting;
+    bool m_isCai = true;
+    bool m_isFts = true;
+    bool m_isSat1 = true;
+    bool m_isSat2 = true;
+    DetailCondition m_detailCond;
+    QMap<QString, QVector<tag_ColorCode>> m_colorBarMap;
+    QSignalMapper *m_btnViewMapper = nullptr;
+    QSignalMapper *m_colorMenuMapper = nullptr;
+    QSignalMapper *m_dispItemMapper = nullptr;
+    int m_selectedProdIndex = -1;
+    int m_selectedPointIndex = -1;
+    QSortFilterProxyModel m_proxyModel;
+    ProductListView m_tableModel;
+    TalirData::ProductMng m_productMng;
+    bool m_filterFrameOpen = true;
+    TalirMap::TileGrid *m_tileGrid = nullptr;
+    FormDetailFilter *m_detailFilter = nullptr;
+    QByteArray m_ftsGeometry;
+
+    QVector<TalirData::ProductInfo *> m_drawnList;
+    QVector<Overwrite> m_overwrites;
+    QVector<int> m_regiResults;
+    bool m_jobRunning = false;
+    bool m_resizePending = false;
+};
+
+#endif // MAINWINDOW_H
