@@ -1,0 +1,169 @@
+#ifndef APPTESTSUPPORT_H
+#define APPTESTSUPPORT_H
+
+// Shared by the tests of the main program: a product record of any type
+// without a product file behind it, a base directory laid out in a scratch
+// folder, the reset of the process-wide settings, and a message box handler
+// that records every box and answers questions from a script.
+
+#include "MapColorSetting.h"
+#include "MessageBoxRunner.h"
+#include "StateInfo.h"
+#include "UserAppIni.h"
+#include "ViewColorSetting.h"
+
+#include "TalirData/ProductInfo.h"
+#include "TalirData/ProductSetting.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMessageBox>
+#include <QPair>
+#include <QQueue>
+#include <QString>
+#include <QStringList>
+
+namespace AppTest {
+
+// A library record of a given type; reads nothing.
+class TestProduct : public TalirData::ProductInfo
+{
+public:
+    explicit TestProduct(TalirData::ProductType type, const QString &name = QString())
+    {
+        ProductType = type;
+        fileName = name;
+    }
+    int init() override { return 0; }
+    int WriteMetaData() override { return 0; }
+    int ReadMetaData() override { return 0; }
+    int readProduct(hid_t, CstmForm::ProgressThreadDialog &) override { return 0; }
+};
+
+// Forgets every settings instance, so that the next getData reads the files
+// of the current base directory, as a new process would.
+inline void resetSettings()
+{
+    delete UserAppIni::ins;
+    UserAppIni::ins = nullptr;
+    delete StateInfo::ins;
+    StateInfo::ins = nullptr;
+    delete TalirData::ProductSetting::ins;
+    TalirData::ProductSetting::ins = nullptr;
+    delete MapColorSetting::ins;
+    MapColorSetting::ins = nullptr;
+    delete ViewColorSetting::ins;
+    ViewColorSetting::ins = nullptr;
+}
+
+inline bool writeText(const QString &path, const QByteArray &text)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return f.write(text) == text.size();
+}
+
+inline void copyTree(const QString &from, const QString &to)
+{
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString src = it.next();
+        const QString dst = to + src.mid(from.size());
+        QDir().mkpath(QFileInfo(dst).absolutePath());
+        QFile::remove(dst);
+        QFile::copy(src, dst);
+    }
+}
+
+// A settings file with one local map ("tiles/test", created) and one web map.
+inline QByteArray testUserAppIni(const QString &extra = QString())
+{
+    return QStringLiteral(
+               "[Map]\nmapNum=2\nselectMapNo=0\n"
+               "[Map_0]\nname=Local/Test\nmapPath=tiles/test\ntileExt=.png\ndefZoomLevel=3\nminZoomLevel=2\n"
+               "maxZoomLevel=5\nmapType=3857\nisWeb=false\n"
+               "[Map_1]\nname=Web/Test\nmapPath=http://127.0.0.1:9/xyz\ntileExt=.png\ndefZoomLevel=4\n"
+               "minZoomLevel=0\nmaxZoomLevel=18\nmapType=3857\nisWeb=true\n"
+               "[Common]\nsaveBaseDir=library\ntlkParameterPath=tlkParameter\n"
+               "instructionManualPath=manual.pdf\nT1passMapFilePath=t1.pdf\nT2passMapFilePath=t2.pdf\n")
+               .toUtf8()
+        + extra.toUtf8();
+}
+
+// Lays out a base directory at dir: the shipped config files, the given
+// userApp.ini, the storage base directory and the local tile folder; then
+// makes dir the current directory and forgets the settings read before.
+inline bool makeBaseDir(const QString &dir, const QByteArray &userApp = testUserAppIni())
+{
+    QDir(dir).removeRecursively();
+    if (!QDir().mkpath(dir + QStringLiteral("/library")) || !QDir().mkpath(dir + QStringLiteral("/tiles/test")))
+        return false;
+    copyTree(QStringLiteral(PROJECT_SOURCE_DIR "/base/config"), dir + QStringLiteral("/config"));
+    if (!writeText(dir + QStringLiteral("/config/userApp.ini"), userApp))
+        return false;
+    resetSettings();
+    return QDir::setCurrent(dir);
+}
+
+// Records every box shown through MessageBoxRunner and answers questions
+// with the scripted buttons (No when the script is empty); a scripted
+// answer may also tick the box's check box.
+class BoxRecorder
+{
+public:
+    struct Box {
+        QMessageBox::Icon icon;
+        QString title;
+        QString text;
+    };
+    struct Answer {
+        QMessageBox::StandardButton button;
+        bool tickCheckBox;
+    };
+
+    BoxRecorder()
+    {
+        MessageBoxRunner::setHandler([this](QMessageBox &box) {
+            boxes.append(Box{box.icon(), box.windowTitle(), box.text()});
+            if (box.icon() != QMessageBox::Question)
+                return int(QMessageBox::Ok);
+            const Answer a = answers.isEmpty() ? Answer{QMessageBox::No, false} : answers.dequeue();
+            if (a.tickCheckBox && box.checkBox())
+                box.checkBox()->setChecked(true);
+            hadCheckBox.append(box.checkBox() != nullptr);
+            return int(a.button);
+        });
+    }
+    ~BoxRecorder() { MessageBoxRunner::setHandler({}); }
+    BoxRecorder(const BoxRecorder &) = delete;
+    BoxRecorder &operator=(const BoxRecorder &) = delete;
+
+    void answer(QMessageBox::StandardButton b, bool tick = false) { answers.enqueue(Answer{b, tick}); }
+    QStringList texts() const
+    {
+        QStringList out;
+        for (const Box &b : boxes)
+            out << b.text;
+        return out;
+    }
+    QStringList textsOf(QMessageBox::Icon icon) const
+    {
+        QStringList out;
+        for (const Box &b : boxes)
+            if (b.icon == icon)
+                out << b.text;
+        return out;
+    }
+
+    QVector<Box> boxes;
+    QQueue<Answer> answers;
+    QVector<bool> hadCheckBox;
+};
+
+} // namespace AppTest
+
+#endif // APPTESTSUPPORT_H
