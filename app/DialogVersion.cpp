@@ -18,6 +18,9 @@ DialogVersion::DialogVersion(QWidget *parent)
     , ui(new Ui_DialogVersion)
     , m_scene(new QGraphicsScene(this))
 {
+    // The pictures live in the static library, whose resource initialiser
+    // the linker would otherwise drop.
+    Q_INIT_RESOURCE(plumar);
     ui->setupUi(this);
     connect(ui->closePushButton, &QPushButton::clicked, this, &QDialog::close);
     init();

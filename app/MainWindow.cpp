@@ -59,6 +59,9 @@ MainWindow::MainWindow(QWidget *parent)
     , ui(new Ui_MainWindow)
     , m_dlgColorSetting(nullptr)
 {
+    // The pictures live in the static library, whose resource initialiser
+    // the linker would otherwise drop.
+    Q_INIT_RESOURCE(plumar);
     ui->setupUi(this);
     qRegisterMetaType<QMessageBox::Icon>("QMessageBox::Icon");
 
