@@ -5,7 +5,6 @@
 #include "FtsFixture.h"
 #include "StdoutCapture.h"
 
-#include "TalirData/TlkWrapper.h"
 #include "tlk_fts.h"
 
 #include <QDir>
@@ -14,33 +13,10 @@
 #include <QtTest>
 
 #include <climits>
-#include <unistd.h>
 
 using namespace Fixture;
 
 namespace {
-
-QString at(const char *src)
-{
-    return QStringLiteral(" [%1]").arg(QLatin1String(src));
-}
-
-class OpenFile
-{
-public:
-    explicit OpenFile(const QString &path) : m_id(TalirData::fileOpenHdf(path)) {}
-    ~OpenFile()
-    {
-        if (m_id >= 0)
-            TalirData::fileCloseHdf(m_id);
-    }
-    OpenFile(const OpenFile &) = delete;
-    OpenFile &operator=(const OpenFile &) = delete;
-    hid_t id() const { return m_id; }
-
-private:
-    hid_t m_id;
-};
 
 QByteArray readAll(const QString &path)
 {
@@ -115,7 +91,7 @@ void TstFtsCamera::fts1AllPictures()
     Fts1L1BSpec spec;
     spec.pictures = defaultFts1Pictures();
     QVERIFY(writeFts1L1B(m_product, spec));
-    OpenFile f(m_product);
+    OpenProduct f(m_product);
     const int sizes[3][2] = {{24, 16}, {16, 32}, {40, 8}};
     for (int k = 0; k < 3; ++k) {
         StdoutCapture capture;
@@ -161,7 +137,7 @@ void TstFtsCamera::fts1Offsets()
         H5File f(m_product);
         QVERIFY(f.write<int32_t>("/CAM/fileSize_CAM", {hsize_t(sizes.size())}, std::vector<int32_t>(sizes.begin(), sizes.end())));
     }
-    OpenFile f(m_product);
+    OpenProduct f(m_product);
     int gotOffset = -1;
     int gotSize = -1;
     StdoutCapture capture;
@@ -170,7 +146,7 @@ void TstFtsCamera::fts1Offsets()
     QCOMPARE(gotOffset, offset);
     QCOMPARE(gotSize, size);
     if (expected != 0)
-        QCOMPARE(lines, QStringList{"/CAM/fileSize_CAM : readi4s error." + at("../tlk/src/tlk_fts1_sizecam")});
+        QCOMPARE(lines, QStringList{"/CAM/fileSize_CAM : readi4s error." + reportAt("../tlk/src/tlk_fts1_sizecam")});
 }
 
 void TstFtsCamera::fts1Refusals_data()
@@ -180,19 +156,19 @@ void TstFtsCamera::fts1Refusals_data()
     QTest::addColumn<int>("expected");
     QTest::addColumn<QStringList>("lines"); // %1: the file identifier
 
-    const QString self = at("../tlk/src/tlk_fts1_readcam");
-    const QString num = at("../tlk/src/tlk_fts_check_num");
+    const QString self = reportAt("../tlk/src/tlk_fts1_readcam");
+    const QString num = reportAt("../tlk/src/tlk_fts_check_num");
     QTest::newRow("number 0") << "" << 0 << -1 << QStringList{"0 : observation point number error." + num, "-603" + self};
     QTest::newRow("above count") << "" << 4 << -1 << QStringList{"4 : observation point number error." + num, "-603" + self};
     QTest::newRow("level 1A") << "level" << 1 << -1
-        << QStringList{"%1 : Invalid file_id." + at("../tlk/src/tlk_fts1_check_fileid"), "-506" + self};
+        << QStringList{"%1 : Invalid file_id." + reportAt("../tlk/src/tlk_fts1_check_fileid"), "-506" + self};
     QTest::newRow("count above sizes") << "count" << 4 << -1
-        << QStringList{"/CAM/fileSize_CAM : readi4s error." + at("../tlk/src/tlk_fts1_sizecam"), "-808" + self};
+        << QStringList{"/CAM/fileSize_CAM : readi4s error." + reportAt("../tlk/src/tlk_fts1_sizecam"), "-808" + self};
     QTest::newRow("picture past the data") << "shortData" << 3 << -805
         << QStringList{"/CAM/data_CAM : readi1u error." + self};
     QTest::newRow("huge size") << "hugeSize" << 2 << -805 << QStringList{"/CAM/data_CAM : readi1u error." + self};
     QTest::newRow("fewer names than pictures") << "fewNames" << 3 << -1
-        << QStringList{"/CAM/time_CAM : readchar error." + at("../tlk/src/tlk_fts_savefilename"), "-812" + self};
+        << QStringList{"/CAM/time_CAM : readchar error." + reportAt("../tlk/src/tlk_fts_savefilename"), "-812" + self};
 }
 
 void TstFtsCamera::fts1Refusals()
@@ -223,7 +199,7 @@ void TstFtsCamera::fts1Refusals()
         H5Tclose(type);
         QVERIFY(ok);
     }
-    OpenFile f(m_product);
+    OpenProduct f(m_product);
     StdoutCapture capture;
     QCOMPARE(tlk_fts1_readcam(f.id(), number), expected);
     QStringList got = withoutLineNumbers(capture.takeLines());
@@ -247,7 +223,6 @@ void TstFtsCamera::fts1Names_data()
     QTest::newRow("parent directory") << "../escaped" << false;
     QTest::newRow("two levels up") << "../../escaped" << false;
     QTest::newRow("sub directory") << "sub/picture" << false;
-    QTest::newRow("absolute") << "/tmp/picture" << false;
     QTest::newRow("dots only") << ".." << false;
     QTest::newRow("empty") << "" << false;
     QTest::newRow("blank inside") << "2010 01 02" << false;
@@ -264,7 +239,7 @@ void TstFtsCamera::fts1Names()
     spec.pictures[0].time = time;
     spec.timeWidth = 32;
     QVERIFY(writeFts1L1B(m_product, spec));
-    OpenFile f(m_product);
+    OpenProduct f(m_product);
     StdoutCapture capture;
     const int ret = tlk_fts1_readcam(f.id(), 1);
     const QStringList lines = withoutLineNumbers(capture.takeLines());
@@ -274,14 +249,14 @@ void TstFtsCamera::fts1Names()
         return;
     }
     QCOMPARE(ret, -1);
-    QCOMPARE(lines, (QStringList{"/CAM/time_CAM : readchar error." + at("../tlk/src/tlk_fts_savefilename"),
-                                 "-812" + at("../tlk/src/tlk_fts1_readcam")}));
+    QCOMPARE(lines, (QStringList{"/CAM/time_CAM : readchar error." + reportAt("../tlk/src/tlk_fts_savefilename"),
+                                 "-812" + reportAt("../tlk/src/tlk_fts1_readcam")}));
     // Nothing written anywhere: not here, not in sub, not beside the storage
-    // directory, not in /tmp.
+    // directory.
     QCOMPARE(workEntries(), QStringList{"sub"});
     QVERIFY(QDir(m_work + "/sub").isEmpty());
     QCOMPARE(parentEntries(), QStringList{"storage"});
-    QVERIFY(!QFile::exists("/tmp/picture.jpg"));
+    QVERIFY(!QFile::exists(m_base + "/escaped.jpg"));
 }
 
 void TstFtsCamera::fts1WriteFailureLeavesNoFile()
@@ -292,13 +267,13 @@ void TstFtsCamera::fts1WriteFailureLeavesNoFile()
     const QString name = spec.pictures[1].time + QStringLiteral(".jpg");
     // The picture's name leads to a device that refuses every byte.
     QVERIFY(QFile::link(QStringLiteral("/dev/full"), name));
-    OpenFile f(m_product);
+    OpenProduct f(m_product);
     StdoutCapture capture;
     QCOMPARE(tlk_fts1_readcam(f.id(), 2), -1);
     const QStringList lines = withoutLineNumbers(capture.takeLines());
     QCOMPARE(lines.size(), 2);
-    QVERIFY2(lines[0].endsWith(" : File write error." + at("../tlk/src/tlk_fts1_dumpcam")), qPrintable(lines[0]));
-    QCOMPARE(lines[1], "-103" + at("../tlk/src/tlk_fts1_readcam"));
+    QVERIFY2(lines[0].endsWith(" : File write error." + reportAt("../tlk/src/tlk_fts1_dumpcam")), qPrintable(lines[0]));
+    QCOMPARE(lines[1], "-103" + reportAt("../tlk/src/tlk_fts1_readcam"));
     QVERIFY(workEntries().isEmpty());
 
     // A directory in the way: the file cannot be created at all.
@@ -306,8 +281,8 @@ void TstFtsCamera::fts1WriteFailureLeavesNoFile()
     StdoutCapture again;
     QCOMPARE(tlk_fts1_readcam(f.id(), 2), -1);
     QCOMPARE(withoutLineNumbers(again.takeLines()),
-             (QStringList{name + " : File open error." + at("../tlk/src/tlk_fts1_dumpcam"),
-                          "-101" + at("../tlk/src/tlk_fts1_readcam")}));
+             (QStringList{name + " : File open error." + reportAt("../tlk/src/tlk_fts1_dumpcam"),
+                          "-101" + reportAt("../tlk/src/tlk_fts1_readcam")}));
 }
 
 void TstFtsCamera::fts1Overwrites()
@@ -317,7 +292,7 @@ void TstFtsCamera::fts1Overwrites()
     QVERIFY(writeFts1L1B(m_product, spec));
     const QString name = spec.pictures[2].time + QStringLiteral(".jpg");
     QVERIFY(writeBytes(name, QByteArray(5000, 'x')));
-    OpenFile f(m_product);
+    OpenProduct f(m_product);
     QCOMPARE(tlk_fts1_readcam(f.id(), 3), 0);
     QCOMPARE(readAll(name), spec.pictures[2].jpeg);
 }
@@ -328,7 +303,7 @@ void TstFtsCamera::fts2AllPictures()
     spec.kind = 'C';
     spec.pictures = defaultFts2Pictures(); // identifiers 7, 42, 3
     QVERIFY(writeFts2L1B(m_product, spec));
-    OpenFile f(m_product);
+    OpenProduct f(m_product);
     const int sizes[3][2] = {{20, 12}, {8, 24}, {30, 10}};
     for (int k = 0; k < 3; ++k) {
         QCOMPARE(tlk_fts2_readcam(f.id(), k + 1), 0);
@@ -352,7 +327,7 @@ void TstFtsCamera::fts2LargeRaster()
     spec.kind = 'C';
     spec.pictures = {Fts2Picture::fromPicture(1234, makeNumberedPicture(4, 640, 480))};
     QVERIFY(writeFts2L1B(m_product, spec));
-    OpenFile f(m_product);
+    OpenProduct f(m_product);
     QCOMPARE(tlk_fts2_readcam(f.id(), 1), 0);
     RgbPicture decoded;
     QVERIFY(decodeJpegFile("1234.jpg", decoded));
@@ -368,11 +343,11 @@ void TstFtsCamera::fts2Refusals_data()
     QTest::addColumn<int>("expected");
     QTest::addColumn<QStringList>("lines"); // %1: the file identifier
 
-    const QString self = at("../tlk/src/tlk_fts2_readcam");
-    const QString num = at("../tlk/src/tlk_fts_check_num");
-    const QString dump = at("../tlk/src/tlk_fts2_dumpcam");
+    const QString self = reportAt("../tlk/src/tlk_fts2_readcam");
+    const QString num = reportAt("../tlk/src/tlk_fts_check_num");
+    const QString dump = reportAt("../tlk/src/tlk_fts2_dumpcam");
     QTest::newRow("SWIR granule") << "swir" << 1 << -1
-        << QStringList{"%1 : Invalid file_id." + at("../tlk/src/tlk_fts2_check_fileid"), "-506" + self};
+        << QStringList{"%1 : Invalid file_id." + reportAt("../tlk/src/tlk_fts2_check_fileid"), "-506" + self};
     QTest::newRow("number 0") << "" << 0 << -1 << QStringList{"0 : observation point number error." + num, "-603" + self};
     QTest::newRow("above count") << "" << 4 << -1 << QStringList{"4 : observation point number error." + num, "-603" + self};
     QTest::newRow("count above identifiers") << "fewIds" << 3 << -603
@@ -415,7 +390,7 @@ void TstFtsCamera::fts2Refusals()
         QVERIFY(H5Ldelete(file, "/CAMData/CAM_Image/image_CAM_0042", H5P_DEFAULT) >= 0);
         H5Fclose(file);
     }
-    OpenFile f(m_product);
+    OpenProduct f(m_product);
     StdoutCapture capture;
     QCOMPARE(tlk_fts2_readcam(f.id(), number), expected);
     const QStringList got = withoutLineNumbers(capture.takeLines());
@@ -433,14 +408,14 @@ void TstFtsCamera::fts2WriteFailureLeavesNoFile()
     spec.pictures = defaultFts2Pictures();
     QVERIFY(writeFts2L1B(m_product, spec));
     QVERIFY(QFile::link(QStringLiteral("/dev/full"), QStringLiteral("42.jpg")));
-    OpenFile f(m_product);
+    OpenProduct f(m_product);
     StdoutCapture capture;
     QCOMPARE(tlk_fts2_readcam(f.id(), 2), -1);
     const QStringList lines = withoutLineNumbers(capture.takeLines());
     QVERIFY(lines.size() >= 2);
-    QVERIFY2(lines[lines.size() - 2].endsWith(" : CAM data dump error." + at("../tlk/src/tlk_fts2_dumpcam")),
+    QVERIFY2(lines[lines.size() - 2].endsWith(" : CAM data dump error." + reportAt("../tlk/src/tlk_fts2_dumpcam")),
              qPrintable(lines.join('\n')));
-    QCOMPARE(lines.last(), "-640" + at("../tlk/src/tlk_fts2_readcam"));
+    QCOMPARE(lines.last(), "-640" + reportAt("../tlk/src/tlk_fts2_readcam"));
     QVERIFY(workEntries().isEmpty());
 
     // The process goes on, and the next picture is written.

@@ -5,7 +5,6 @@
 #include "FtsFixture.h"
 #include "StdoutCapture.h"
 
-#include "TalirData/TlkWrapper.h"
 #include "tlk_fts.h"
 
 #include <QDir>
@@ -18,29 +17,6 @@ using namespace Fixture;
 namespace {
 
 const char CHECK_NUM[] = "../tlk/src/tlk_fts_check_num";
-
-QString at(const char *src)
-{
-    return QStringLiteral(" [%1]").arg(QLatin1String(src));
-}
-
-// An open fixture file, closed on scope exit.
-class OpenFile
-{
-public:
-    explicit OpenFile(const QString &path) : m_id(TalirData::fileOpenHdf(path)) {}
-    ~OpenFile()
-    {
-        if (m_id >= 0)
-            TalirData::fileCloseHdf(m_id);
-    }
-    OpenFile(const OpenFile &) = delete;
-    OpenFile &operator=(const OpenFile &) = delete;
-    hid_t id() const { return m_id; }
-
-private:
-    hid_t m_id;
-};
 
 // One spectrum read by the tool kit, its buffers released on scope exit.
 struct Spectrum {
@@ -122,7 +98,7 @@ void TstFtsToolkit::fts1Identity_data()
     QTest::addColumn<int>("expected");
     QTest::addColumn<QString>("lastLine"); // %1: the file identifier
 
-    const QString src = at("../tlk/src/tlk_fts1_check_fileid");
+    const QString src = reportAt("../tlk/src/tlk_fts1_check_fileid");
     QTest::newRow("level 1B") << "TALIRTFTS0001201001020123456_1BSWIRTIR" << 0 << QString();
     QTest::newRow("level 1A") << "TALIRTFTS0001201001020123456_1ASWIRTIR" << -506 << "%1 : Invalid file_id." + src;
     QTest::newRow("imager prefix") << "TALIRTCAI0001201001020123456_1BCAI" << -200
@@ -143,7 +119,7 @@ void TstFtsToolkit::fts1Identity()
     spec.fileIdentifier = identifier;
     spec.pictures.clear();
     QVERIFY(writeFts1L1B(file, spec));
-    OpenFile f(file);
+    OpenProduct f(file);
     QVERIFY(f.id() >= 0);
 
     StdoutCapture capture;
@@ -185,14 +161,14 @@ void TstFtsToolkit::fts2Identity()
     spec.soundings = 1;
     spec.samples = 1;
     QVERIFY(writeFts2L1B(file, spec));
-    OpenFile f(file);
+    OpenProduct f(file);
 
     char found = 0;
     StdoutCapture capture;
     QCOMPARE(tlk_fts2_check_fileid(&found, f.id(), 'B', wantedKind), expected);
     const QStringList lines = withoutLineNumbers(capture.takeLines());
     QCOMPARE(int(found), kind);
-    const QString src = at("../tlk/src/tlk_fts2_check_fileid");
+    const QString src = reportAt("../tlk/src/tlk_fts2_check_fileid");
     if (expected == 0)
         QVERIFY(lines.isEmpty());
     else if (expected == -506)
@@ -225,7 +201,7 @@ void TstFtsToolkit::polarisation()
     if (expected == 0)
         QVERIFY(lines.isEmpty());
     else
-        QCOMPARE(lines, QStringList{QString::number(polarisation) + " : PS error." + at("../tlk/src/tlk_fts_check_ps")});
+        QCOMPARE(lines, QStringList{QString::number(polarisation) + " : PS error." + reportAt("../tlk/src/tlk_fts_check_ps")});
 }
 
 void TstFtsToolkit::fts1Selection_data()
@@ -237,8 +213,8 @@ void TstFtsToolkit::fts1Selection_data()
     QTest::addColumn<int>("expected");
     QTest::addColumn<QStringList>("lines");
 
-    const QString self = at("../tlk/src/tlk_fts1_get_numout");
-    const QString num = at(CHECK_NUM);
+    const QString self = reportAt("../tlk/src/tlk_fts1_get_numout");
+    const QString num = reportAt(CHECK_NUM);
     QTest::newRow("SWIR first") << 2 << 1 << 1 << 1 << 0 << QStringList();
     QTest::newRow("SWIR last of 3") << 2 << 3 << 3 << 2 << 0 << QStringList();
     QTest::newRow("TIR last of 2") << 2 << 2 << 4 << 0 << 0 << QStringList();
@@ -250,9 +226,9 @@ void TstFtsToolkit::fts1Selection_data()
         << QStringList{"4 : observation point number error." + num, "-603" + self};
     QTest::newRow("position flag") << 3 << 1 << 1 << 1 << -201 << QStringList{"3 : Flag error." + self};
     QTest::newRow("band 5") << 2 << 1 << 5 << 1 << -1
-        << QStringList{"5 : band error." + at("../tlk/src/tlk_ftscai_check_band"), "-601" + self};
+        << QStringList{"5 : band error." + reportAt("../tlk/src/tlk_ftscai_check_band"), "-601" + self};
     QTest::newRow("band 2 without polarisation") << 2 << 1 << 2 << 0 << -1
-        << QStringList{"0 : PS error." + at("../tlk/src/tlk_fts_check_ps"), "-602" + self};
+        << QStringList{"0 : PS error." + reportAt("../tlk/src/tlk_fts_check_ps"), "-602" + self};
 }
 
 void TstFtsToolkit::fts1Selection()
@@ -263,7 +239,7 @@ void TstFtsToolkit::fts1Selection()
     QFETCH(int, polarisation);
     QFETCH(int, expected);
     QFETCH(QStringList, lines);
-    OpenFile f(m_fts1);
+    OpenProduct f(m_fts1);
     int out = -1;
     StdoutCapture capture;
     QCOMPARE(tlk_fts1_get_numout(&out, f.id(), flag, number, band, polarisation, 0.0, 0.0), expected);
@@ -281,15 +257,15 @@ void TstFtsToolkit::fts2Selection_data()
     QTest::addColumn<int>("expected");
     QTest::addColumn<QStringList>("lines");
 
-    const QString self = at("../tlk/src/tlk_fts2_get_numout");
-    const QString band = at("../tlk/src/tlk_ftscai_check_band");
+    const QString self = reportAt("../tlk/src/tlk_fts2_get_numout");
+    const QString band = reportAt("../tlk/src/tlk_ftscai_check_band");
     QTest::newRow("SWIR band 3 S") << int('S') << 10 << 3 << 2 << 0 << QStringList();
     QTest::newRow("TIR band 5") << int('T') << 1 << 5 << 0 << 0 << QStringList();
     QTest::newRow("SWIR band 4") << int('S') << 1 << 4 << 1 << -1 << QStringList{"4 : band error." + band, "-601" + self};
     QTest::newRow("TIR band 3") << int('T') << 1 << 3 << 1 << -1 << QStringList{"3 : band error." + band, "-601" + self};
     QTest::newRow("common granule") << int('C') << 1 << 1 << 1 << -506 << QStringList{"C : Invalid file_id." + self};
     QTest::newRow("above count") << int('S') << 11 << 1 << 1 << -1
-        << QStringList{"11 : observation point number error." + at(CHECK_NUM), "-603" + self};
+        << QStringList{"11 : observation point number error." + reportAt(CHECK_NUM), "-603" + self};
 }
 
 void TstFtsToolkit::fts2Selection()
@@ -300,7 +276,7 @@ void TstFtsToolkit::fts2Selection()
     QFETCH(int, polarisation);
     QFETCH(int, expected);
     QFETCH(QStringList, lines);
-    OpenFile f(m_fts2Swir);
+    OpenProduct f(m_fts2Swir);
     int out = -1;
     StdoutCapture capture;
     QCOMPARE(tlk_fts2_get_numout(&out, f.id(), 2, number, band, polarisation, 0.0, 0.0, kind), expected);
@@ -313,10 +289,10 @@ void TstFtsToolkit::countNotPositive()
     Fts1L1BSpec spec;
     spec.numPointsSWIR = 0;
     QVERIFY(writeFts1L1B(file, spec));
-    OpenFile f(file);
+    OpenProduct f(file);
     StdoutCapture capture;
     QCOMPARE(tlk_fts_check_num(f.id(), "/exposureAttribute/numPoints_SWIR", 1), -600);
-    QCOMPARE(withoutLineNumbers(capture.takeLines()), QStringList{"0 : data is not positive." + at(CHECK_NUM)});
+    QCOMPARE(withoutLineNumbers(capture.takeLines()), QStringList{"0 : data is not positive." + reportAt(CHECK_NUM)});
 }
 
 void TstFtsToolkit::fts1Spectrum_data()
@@ -346,7 +322,7 @@ void TstFtsToolkit::fts1Spectrum()
     QFETCH(int, firstFloat);
     QFETCH(double, start);
     QFETCH(double, step);
-    OpenFile f(m_fts1);
+    OpenProduct f(m_fts1);
     Spectrum s;
     QCOMPARE(tlk_fts1_getspc(&s.n, &s.axis, &s.values, f.id(), 2, number, 0.0, 0.0, band, polarisation), 0);
     QCOMPARE(s.n, n);
@@ -378,7 +354,7 @@ void TstFtsToolkit::fts2Spectrum()
     QFETCH(int, polarisation);
     QFETCH(int, number);
     QFETCH(int, axisEntry);
-    OpenFile f(granule == "S" ? m_fts2Swir : m_fts2Tir);
+    OpenProduct f(granule == "S" ? m_fts2Swir : m_fts2Tir);
     Spectrum s;
     QCOMPARE(tlk_fts2_getspc(&s.n, &s.axis, &s.values, f.id(), 2, number, 0.0, 0.0, band, polarisation), 0);
     // [200][10][2]: sample i of sounding m at floats 20 i + 2 (m - 1), + 1.
@@ -403,10 +379,10 @@ void TstFtsToolkit::spectrumRefusals_data()
     QTest::addColumn<int>("number");
     QTest::addColumn<QStringList>("lines");
 
-    const QString get1 = at("../tlk/src/tlk_fts1_getspc");
-    const QString get2 = at("../tlk/src/tlk_fts2_getspc");
-    const QString read1 = at("../tlk/src/tlk_fts1_readspc");
-    const QString read2 = at("../tlk/src/tlk_fts2_readspc");
+    const QString get1 = reportAt("../tlk/src/tlk_fts1_getspc");
+    const QString get2 = reportAt("../tlk/src/tlk_fts2_getspc");
+    const QString read1 = reportAt("../tlk/src/tlk_fts1_readspc");
+    const QString read2 = reportAt("../tlk/src/tlk_fts2_readspc");
     QTest::newRow("TIR count above observations") << 1 << "tirCount" << 4 << 0 << 4
         << QStringList{"/spectrum/TIR/band4/observedSpectrum : readr4 error." + read1, "-810" + get1};
     QTest::newRow("SWIR count above observations") << 1 << "swirCount" << 1 << 1 << 5
@@ -422,7 +398,7 @@ void TstFtsToolkit::spectrumRefusals_data()
     QTest::newRow("FTS-2 radiance rank 2") << 2 << "radianceRank2" << 1 << 1 << 1
         << QStringList{"/SoundingData/Radiance/band1P : readr4 error." + read2, "-810" + get2};
     QTest::newRow("FTS-2 axis entry missing") << 2 << "shortAxis" << 3 << 2 << 1
-        << QStringList{"5 : readr8 error." + at("../tlk/src/tlk_ftscai_readr8"), "-811" + get2};
+        << QStringList{"5 : readr8 error." + reportAt("../tlk/src/tlk_ftscai_readr8"), "-811" + get2};
 }
 
 void TstFtsToolkit::spectrumRefusals()
@@ -458,7 +434,7 @@ void TstFtsToolkit::spectrumRefusals()
         if (damage == "shortAxis")
             QVERIFY(rewriteDataset<double>(file, "/SoundingData/WavenumberInfo/beginWN", {2}, {1.0, 2.0}));
     }
-    OpenFile f(file);
+    OpenProduct f(file);
     Spectrum s;
     StdoutCapture capture;
     const int ret = satellite == 1
@@ -478,14 +454,14 @@ void TstFtsToolkit::tirFillValue()
     Fts1L1BSpec spec;
     spec.tirFillAt = {200 + 57};
     QVERIFY(writeFts1L1B(file, spec));
-    OpenFile f(file);
+    OpenProduct f(file);
     {
         Spectrum s;
         StdoutCapture capture;
         QCOMPARE(tlk_fts1_getspc(&s.n, &s.axis, &s.values, f.id(), 2, 2, 0.0, 0.0, 4, 0), -1);
         QCOMPARE(withoutLineNumbers(capture.takeLines()),
-                 (QStringList{"-9999.000000 : Invalid value exists." + at("../tlk/src/tlk_fts1_readspc"),
-                              "-400" + at("../tlk/src/tlk_fts1_getspc")}));
+                 (QStringList{"-9999.000000 : Invalid value exists." + reportAt("../tlk/src/tlk_fts1_readspc"),
+                              "-400" + reportAt("../tlk/src/tlk_fts1_getspc")}));
         QCOMPARE(s.n, 100);
         QVERIFY(s.axis == nullptr);
     }
@@ -499,25 +475,25 @@ void TstFtsToolkit::axisStepNotPositive()
     Fts1L1BSpec spec;
     spec.tirInterval = 0.0;
     QVERIFY(writeFts1L1B(file, spec));
-    OpenFile f(file);
+    OpenProduct f(file);
     Spectrum s;
     StdoutCapture capture;
     QCOMPARE(tlk_fts1_getspc(&s.n, &s.axis, &s.values, f.id(), 2, 1, 0.0, 0.0, 4, 0), -600);
     QCOMPARE(withoutLineNumbers(capture.takeLines()),
-             QStringList{"0.000000 : data is not positive." + at("../tlk/src/tlk_fts1_getspc")});
+             QStringList{"0.000000 : data is not positive." + reportAt("../tlk/src/tlk_fts1_getspc")});
     QVERIFY(s.axis == nullptr);
 }
 
 void TstFtsToolkit::nullOutputs()
 {
-    OpenFile f(m_fts2Swir);
+    OpenProduct f(m_fts2Swir);
     Spectrum s;
     StdoutCapture capture;
     QCOMPARE(tlk_fts2_getspc(nullptr, &s.axis, &s.values, f.id(), 2, 1, 0.0, 0.0, 1, 1), -102);
     QCOMPARE(tlk_fts2_getspc(&s.n, nullptr, &s.values, f.id(), 2, 1, 0.0, 0.0, 1, 1), -102);
     QCOMPARE(withoutLineNumbers(capture.takeLines()),
-             (QStringList{"ndata (first parameter) : Invalid parameter." + at("../tlk/src/tlk_fts2_getspc"),
-                          "datax (second parameter) : Invalid parameter." + at("../tlk/src/tlk_fts2_getspc")}));
+             (QStringList{"ndata (first parameter) : Invalid parameter." + reportAt("../tlk/src/tlk_fts2_getspc"),
+                          "datax (second parameter) : Invalid parameter." + reportAt("../tlk/src/tlk_fts2_getspc")}));
 }
 
 QTEST_GUILESS_MAIN(TstFtsToolkit)
