@@ -9,16 +9,14 @@
 /* Reads the variable-length string dataset `dataset` (first element only)
  * into a new terminated buffer stored in *buffer. Returns the string's
  * length, 0 on failure (then *buffer is null). */
-static unsigned long long read_vlen_string(int *rank, hsize_t extents[TLK_MAX_RANK], void **buffer,
-                                           hid_t dataset, hid_t space, hid_t filetype, const char *name,
-                                           hsize_t count)
+static unsigned long long read_vlen_string(void **buffer, hid_t dataset, hid_t space, hid_t filetype,
+                                           const char *name, hsize_t count)
 {
     hid_t memtype;
     char **strings;
     size_t length;
     char *out;
     herr_t status;
-    int i;
 
     memtype = H5Tcopy(H5T_C_S1);
     if (memtype < 0 || H5Tset_size(memtype, H5T_VARIABLE) < 0
@@ -28,18 +26,6 @@ static unsigned long long read_vlen_string(int *rank, hsize_t extents[TLK_MAX_RA
             H5Tclose(memtype);
         return 0;
     }
-
-    /* Rank and extents again from the dataspace. */
-    if (H5Sget_simple_extent_type(space) == H5S_SCALAR) {
-        *rank = 1;
-        extents[0] = 1;
-    } else {
-        *rank = H5Sget_simple_extent_dims(space, extents, NULL);
-        if (*rank < 0)
-            *rank = 0;
-    }
-    for (i = *rank; i < TLK_MAX_RANK; ++i)
-        extents[i] = 0;
 
     strings = (char **)calloc((size_t)count, sizeof(char *));
     if (strings == NULL) {
@@ -194,7 +180,7 @@ unsigned long long tlk_com_readbin(int *rank, hsize_t extents[TLK_MAX_RANK], voi
     }
 
     if (type_class == H5T_STRING && H5Tis_variable_str(datatype) > 0) {
-        size = read_vlen_string(rank, extents, buffer, dataset, space, datatype, name, count);
+        size = read_vlen_string(buffer, dataset, space, datatype, name, count);
         H5Tclose(datatype);
         H5Sclose(space);
         H5Dclose(dataset);
