@@ -221,7 +221,7 @@ void T2ImageData::rebuildPaletteTables()
     if (m_type == BT_1601) {
         // Stops rounded to 16-bit values; the last interval containing a
         // value gives its colour, no interval gives opaque black.
-        std::vector<short> stop(size_t(n));
+        std::vector<short> stop(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i)
             stop[size_t(i)] = clampShort(std::trunc(m_palette.at(i).value + 0.5));
         m_lut16.assign(65536, kOpaqueBlack);
