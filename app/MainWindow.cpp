@@ -182,7 +182,8 @@ void MainWindow::initMap()
         return;
     TalirMap::MapInfo &info = app->mapInfoList[app->selectMapNo];
     const int zoom = state->zoomLevel >= 0 ? state->zoomLevel : info.defZoomLevel;
-    info.defZoomLevel = UserAppIni::clampZoom(zoom, info);
+    // Zoom levels from the files are kept within 0 to 20 and the map's range.
+    info.defZoomLevel = TalirMap::TileGrid::boundZoom(zoom, info);
 
     m_tileGrid = new TalirMap::TileGrid(ui->mapFrame->width(), ui->mapFrame->height(), &info, nullptr);
     QGeoCoordinate centre(state->centerLat, state->centerLon);

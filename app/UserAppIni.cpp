@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QSettings>
 
-#include <algorithm>
 
 UserAppIni *UserAppIni::ins = nullptr;
 
@@ -14,15 +13,6 @@ UserAppIni::~UserAppIni() = default;
 QString UserAppIni::baseDir()
 {
     return QDir(QDir::currentPath()).absolutePath();
-}
-
-int UserAppIni::clampZoom(int z, const TalirMap::MapInfo &info)
-{
-    constexpr int lowest = 0;
-    constexpr int highest = 20;
-    const int lo = std::clamp(info.minZoomLevel, lowest, highest);
-    const int hi = std::clamp(info.maxZoomLevel, lo, highest);
-    return std::clamp(z, lo, hi);
 }
 
 UserAppIni *UserAppIni::getData()

@@ -31,8 +31,6 @@ public:
     // The absolute form of the current directory, under which every
     // configuration file and relative setting lies.
     static QString baseDir();
-    // Zoom level z brought into 0 to 20 and into the map's own range.
-    static int clampZoom(int z, const TalirMap::MapInfo &info);
 
     int selectMapNo = 0;
     QVector<TalirMap::MapInfo> mapInfoList;

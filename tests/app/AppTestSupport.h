@@ -52,10 +52,17 @@ inline void resetSettings()
     StateInfo::ins = nullptr;
     delete TalirData::ProductSetting::ins;
     TalirData::ProductSetting::ins = nullptr;
-    delete MapColorSetting::ins;
+    // Without a user file the default instance is handed out as the user's.
+    if (MapColorSetting::ins != MapColorSetting::insDefault)
+        delete MapColorSetting::ins;
     MapColorSetting::ins = nullptr;
-    delete ViewColorSetting::ins;
+    delete MapColorSetting::insDefault;
+    MapColorSetting::insDefault = nullptr;
+    if (ViewColorSetting::ins != ViewColorSetting::insDefault)
+        delete ViewColorSetting::ins;
     ViewColorSetting::ins = nullptr;
+    delete ViewColorSetting::insDefault;
+    ViewColorSetting::insDefault = nullptr;
 }
 
 inline bool writeText(const QString &path, const QByteArray &text)

@@ -30,8 +30,6 @@ private slots:
     void userAppMapsAndPaths();
     void userAppDefaults();
     void userAppShippedFileReads();
-    void clampZoom_data();
-    void clampZoom();
     void stateWithoutFileKeepsBuiltInValues();
     void stateRoundTrip();
     void stateWithoutMapKeys();
@@ -134,32 +132,6 @@ void TestSettings::userAppShippedFileReads()
     QVERIFY(app->selectMapNo >= 0 && app->selectMapNo < app->mapInfoList.size());
     QVERIFY(!app->plotData.xtitle.isEmpty());
     QVERIFY(app->plotData.xscale > 0 && app->plotData.yscale > 0);
-}
-
-void TestSettings::clampZoom_data()
-{
-    QTest::addColumn<int>("zoom");
-    QTest::addColumn<int>("minZoom");
-    QTest::addColumn<int>("maxZoom");
-    QTest::addColumn<int>("expected");
-    QTest::newRow("inside") << 4 << 2 << 8 << 4;
-    QTest::newRow("below the map's minimum") << 1 << 2 << 8 << 2;
-    QTest::newRow("above the map's maximum") << 12 << 2 << 8 << 8;
-    QTest::newRow("negative") << -3 << -5 << 8 << 0;
-    QTest::newRow("beyond 20") << 99 << 0 << 40 << 20;
-    QTest::newRow("range upside down") << 5 << 9 << 3 << 9;
-}
-
-void TestSettings::clampZoom()
-{
-    QFETCH(int, zoom);
-    QFETCH(int, minZoom);
-    QFETCH(int, maxZoom);
-    QFETCH(int, expected);
-    TalirMap::MapInfo info;
-    info.minZoomLevel = minZoom;
-    info.maxZoomLevel = maxZoom;
-    QCOMPARE(UserAppIni::clampZoom(zoom, info), expected);
 }
 
 void TestSettings::stateWithoutFileKeepsBuiltInValues()

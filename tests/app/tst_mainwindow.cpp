@@ -1,0 +1,714 @@
+// The main window: start-up with broken settings, the base map and zoom
+// chosen at start, the library table with its filters, the message boxes,
+// the overlay of every product type, the map display job and the close
+// sequence.
+
+#include "AppEntry.h"
+#include "AppTestSupport.h"
+#include "MainWindow.h"
+
+#include "GridImageFixture.h"
+
+#include "map/LayersCtrl.h"
+#include "map/TileGrid.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QTableView>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+using AppTest::BoxRecorder;
+using AppTest::TestProduct;
+using TalirData::ProductType;
+
+namespace {
+
+const QString kAbort = QStringLiteral("を正しく読みこめませんでした。\n アプリケーションを中断します。\n\n");
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+QStringList menuTexts(QMenu *menu)
+{
+    QStringList out;
+    for (QAction *a : menu->actions()) {
+        if (!a->isSeparator())
+            out << a->text() + (a->isChecked() ? QStringLiteral("*") : QString());
+    }
+    return out;
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString base() const { return QStringLiteral(TEST_BUILD_DIR "/base"); }
+    std::unique_ptr<MainWindow> start()
+    {
+        std::unique_ptr<MainWindow> w(new MainWindow());
+        if (!w->init())
+            return nullptr;
+        return w;
+    }
+    // A library record added to the window's library, which owns it.
+    TestProduct *addProduct(MainWindow &w, ProductType type, const QString &satellite, const QString &sensor,
+                            const QString &name)
+    {
+        auto *p = new TestProduct(type, name);
+        p->satelliteName = satellite;
+        p->sensorName = sensor;
+        p->storagePath = QStringLiteral("library/") + name;
+        w.library().GetProductList().append(p);
+        return p;
+    }
+    template <typename T>
+    static T *child(QWidget &w, const char *name)
+    {
+        return w.findChild<T *>(QLatin1String(name));
+    }
+
+private slots:
+    void initTestCase();
+    void init();
+    void startupFailures_data();
+    void startupFailures();
+    void argumentMustBeADirectory();
+    void startsAndQuits();
+    void baseMapChoice_data();
+    void baseMapChoice();
+    void zoomFromFilesIsBounded_data();
+    void zoomFromFilesIsBounded();
+    void messageBoxTitles();
+    void filters_data();
+    void filters();
+    void periodAndPathFilters();
+    void tableSelectorsAndButtons();
+    void selectAll();
+    void registrationMessages_data();
+    void registrationMessages();
+    void overlayByType_data();
+    void overlayByType();
+    void mapJobReportsAndDrawsTheRest();
+    void colourBarMenu();
+    void mapJobDefersRedraws();
+    void clearAndSwitchMap();
+    void closeSavesState();
+};
+
+void TestMainWindow::initTestCase()
+{
+    qRegisterMetaType<QMessageBox::Icon>("QMessageBox::Icon");
+    QDir().mkpath(QStringLiteral(TEST_BUILD_DIR));
+}
+
+void TestMainWindow::init()
+{
+    QVERIFY(AppTest::makeBaseDir(base()));
+}
+
+void TestMainWindow::startupFailures_data()
+{
+    QTest::addColumn<QString>("file");   // relative to config/
+    QTest::addColumn<QByteArray>("text"); // null: remove the file
+    QTest::addColumn<QString>("file2");
+    QTest::addColumn<QByteArray>("text2");
+    QTest::addColumn<QString>("named");
+    const QByteArray gone;
+    QTest::newRow("userApp.ini missing") << "userApp.ini" << gone << "" << gone << "userApp.ini";
+    QTest::newRow("no base map") << "userApp.ini" << QByteArray("[Map]\nmapNum=0\n") << "" << gone << "userApp.ini";
+    QTest::newRow("no usable base map")
+        << "userApp.ini" << QByteArray("[Map]\nmapNum=1\n[Map_0]\nname=gone\nmapPath=no/such/tiles\n") << "" << gone
+        << "userApp.ini";
+    QTest::newRow("map colours and default missing")
+        << "mapColorSettingDefault.ini" << gone << "mapColorSetting.ini" << gone << "mapColorSetting.ini";
+    QTest::newRow("map colours broken")
+        << "mapColorSetting.ini" << QByteArray("[TRB0]\nRGBview=true\nRGB_R=1,0,255\n") << "" << gone
+        << "mapColorSetting.ini";
+    QTest::newRow("viewer colours and default missing")
+        << "viewerColorSettingDefault.ini" << gone << "" << gone << "viewerColorSettingDefault.ini";
+    QTest::newRow("viewer colours broken")
+        << "viewerColorSetting.ini" << QByteArray("[TRB0]\nRGB_R=1,2\n") << "" << gone
+        << "viewerColorSettingDefault.ini";
+    QTest::newRow("product settings missing") << "productSetting.ini" << gone << "" << gone << "productSetting.ini";
+    QTest::newRow("product settings lack a key")
+        << "productSetting.ini" << QByteArray("[TRB0]\nintervalDeg=0.5\n") << "" << gone << "productSetting.ini";
+}
+
+// Each unusable settings file stops the start with exit code 1 after one
+// warning that names it.
+void TestMainWindow::startupFailures()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, text);
+    QFETCH(QString, file2);
+    QFETCH(QByteArray, text2);
+    QFETCH(QString, named);
+    const QString config = base() + QStringLiteral("/config/");
+    for (const auto &f : {qMakePair(file, text), qMakePair(file2, text2)}) {
+        if (f.first.isEmpty())
+            continue;
+        if (f.second.isNull())
+            QFile::remove(config + f.first);
+        else
+            QVERIFY(AppTest::writeText(config + f.first, f.second));
+    }
+    BoxRecorder boxes;
+    QCOMPARE(AppEntry::run({QStringLiteral("plumar"), base()}), 1);
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.boxes.at(0).title, QStringLiteral("警告"));
+    QCOMPARE(boxes.boxes.at(0).text, QLatin1Char('[') + named + QLatin1Char(']') + kAbort);
+    QVERIFY(!QFileInfo::exists(config + QStringLiteral("appStat.ini")));
+}
+
+// An argument that names no directory is an error, not a run on the files
+// of the launch directory.
+void TestMainWindow::argumentMustBeADirectory()
+{
+    const QString before = QDir::currentPath();
+    for (const QString &arg : {QString(base() + QStringLiteral("/no such dir")), QString(base() + QStringLiteral("/config/userApp.ini"))}) {
+        BoxRecorder boxes;
+        QCOMPARE(AppEntry::run({QStringLiteral("plumar"), arg}), 1);
+        QCOMPARE(boxes.boxes.size(), 1);
+        QVERIFY(boxes.boxes.at(0).text.contains(arg));
+        QCOMPARE(QDir::currentPath(), before);
+    }
+    // Two arguments leave the launch directory the base directory.
+    QString error;
+    QVERIFY(AppEntry::setBaseDirectory({QStringLiteral("plumar"), QStringLiteral("/"), QStringLiteral("x")}, &error));
+    QCOMPARE(QDir::currentPath(), before);
+}
+
+void TestMainWindow::startsAndQuits()
+{
+    QDir::setCurrent(QStringLiteral(TEST_BUILD_DIR));
+    BoxRecorder boxes;
+    QTimer::singleShot(200, []() {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (qobject_cast<MainWindow *>(w))
+                w->close();
+        }
+    });
+    QCOMPARE(AppEntry::run({QStringLiteral("plumar"), base()}), 0);
+    QVERIFY(boxes.boxes.isEmpty());
+    QCOMPARE(QDir::currentPath(), base());
+    QVERIFY(QFileInfo::exists(base() + QStringLiteral("/config/appStat.ini")));
+}
+
+void TestMainWindow::baseMapChoice_data()
+{
+    QTest::addColumn<QString>("settingsNo");
+    QTest::addColumn<QString>("stateNo"); // empty: no state file
+    QTest::addColumn<bool>("localTreeExists");
+    QTest::addColumn<int>("expected");
+    QTest::addColumn<QStringList>("menu");
+    QTest::newRow("settings") << "1" << "" << true << 1 << QStringList{"Local/Test", "Web/Test*"};
+    QTest::newRow("state wins") << "0" << "1" << true << 1 << QStringList{"Local/Test", "Web/Test*"};
+    QTest::newRow("settings number outside") << "7" << "" << true << 0 << QStringList{"Local/Test*", "Web/Test"};
+    QTest::newRow("state number outside") << "1" << "5" << true << 0 << QStringList{"Local/Test*", "Web/Test"};
+    QTest::newRow("selected local tree missing") << "0" << "" << false << 1 << QStringList{"Web/Test*"};
+}
+
+void TestMainWindow::baseMapChoice()
+{
+    QFETCH(QString, settingsNo);
+    QFETCH(QString, stateNo);
+    QFETCH(bool, localTreeExists);
+    QFETCH(int, expected);
+    QFETCH(QStringList, menu);
+    QByteArray ini = AppTest::testUserAppIni();
+    ini.replace("selectMapNo=0", "selectMapNo=" + settingsNo.toUtf8());
+    QVERIFY(AppTest::makeBaseDir(base(), ini));
+    if (!localTreeExists)
+        QDir(base() + QStringLiteral("/tiles/test")).removeRecursively();
+    if (!stateNo.isEmpty())
+        AppTest::writeText(base() + QStringLiteral("/config/appStat.ini"), "[map]\nmapselectno=" + stateNo.toUtf8() + "\n");
+    BoxRecorder boxes;
+    auto w = start();
+    QVERIFY(w);
+    QCOMPARE(UserAppIni::getData()->selectMapNo, expected);
+    QCOMPARE(w->tileGrid()->getMapInfo()->name, UserAppIni::getData()->mapInfoList.at(expected).name);
+    QCOMPARE(menuTexts(w->findChild<QMenu *>(QStringLiteral("menuMap"))), menu);
+    QVERIFY(boxes.boxes.isEmpty());
+}
+
+void TestMainWindow::zoomFromFilesIsBounded_data()
+{
+    QTest::addColumn<QString>("stateZoom");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("settings value") << "" << 3;
+    QTest::newRow("saved 0 below the map's minimum") << "0" << 2;
+    QTest::newRow("saved far above") << "50" << 5;
+    QTest::newRow("saved inside") << "4" << 4;
+}
+
+void TestMainWindow::zoomFromFilesIsBounded()
+{
+    QFETCH(QString, stateZoom);
+    QFETCH(int, expected);
+    if (!stateZoom.isEmpty())
+        AppTest::writeText(base() + QStringLiteral("/config/appStat.ini"), "[map]\nzoomlevel=" + stateZoom.toUtf8() + "\n");
+    auto w = start();
+    QVERIFY(w);
+    QCOMPARE(w->tileGrid()->getZoomLevel(), expected);
+    QCOMPARE(UserAppIni::getData()->mapInfoList.at(0).defZoomLevel, expected);
+}
+
+void TestMainWindow::messageBoxTitles()
+{
+    auto w = start();
+    QVERIFY(w);
+    BoxRecorder boxes;
+    QTest::ignoreMessage(QtCriticalMsg, "質問は本関数対象外");
+    QCOMPARE(w->execMsgDialog(QMessageBox::Question, QStringLiteral("q")), 0);
+    w->execMsgDialog(QMessageBox::Information, QStringLiteral("i"));
+    w->execMsgDialog(QMessageBox::Warning, QStringLiteral("w"));
+    w->execMsgDialog(QMessageBox::Critical, QStringLiteral("c"));
+    w->execMsgDialog(QMessageBox::NoIcon, QStringLiteral("n"));
+    QStringList titles;
+    for (const auto &b : boxes.boxes)
+        titles << b.title + QLatin1Char(':') + b.text;
+    QCOMPARE(titles, (QStringList{"情報:i", "警告:w", "異常:c", "メッセージ:n"}));
+}
+
+void TestMainWindow::filters_data()
+{
+    QTest::addColumn<QString>("uncheck"); // object name of the check box to clear, or empty
+    QTest::addColumn<QStringList>("shown");
+    const QStringList all{"t1cai", "t2fts", "other", "t2cai"};
+    QTest::newRow("all on") << "" << all;
+    QTest::newRow("first satellite off") << "chckBoxSat1" << QStringList{"t2fts", "other", "t2cai"};
+    QTest::newRow("second satellite off") << "chckBoxSat2" << QStringList{"t1cai", "other"};
+    QTest::newRow("CAI off") << "chkBoxCai" << QStringList{"t2fts", "other"};
+    QTest::newRow("FTS off") << "chkBoxFts" << QStringList{"t1cai", "other", "t2cai"};
+}
+
+void TestMainWindow::filters()
+{
+    QFETCH(QString, uncheck);
+    QFETCH(QStringList, shown);
+    auto w = start();
+    QVERIFY(w);
+    addProduct(*w, TalirData::T1L1BCAI, "TALIR", "CAI", "t1cai");
+    addProduct(*w, TalirData::T2L1BFTS_SWIR, "TALIR2", "FTS2", "t2fts");
+    addProduct(*w, TalirData::T2L1BFTS_COM, "TALIR2", "FTS2", "common")->band = TalirData::BandType::COMMON;
+    addProduct(*w, TalirData::UNKNOWN, "OTHER", "X", "other");
+    addProduct(*w, TalirData::T2L1BCAI, "TALIR2", "CAI2", "t2cai");
+    if (!uncheck.isEmpty())
+        child<QCheckBox>(*w, uncheck.toLatin1().constData())->setChecked(false);
+    QTest::mouseClick(child<QPushButton>(*w, "btnFilter"), Qt::LeftButton);
+    QStringList got;
+    for (auto *p : w->tableModel().productList)
+        got << p->fileName;
+    QCOMPARE(got, shown);
+}
+
+void TestMainWindow::periodAndPathFilters()
+{
+    auto w = start();
+    QVERIFY(w);
+    auto *a = addProduct(*w, TalirData::T1L1BCAI, "TALIR", "CAI", "a");
+    a->startDate = QStringLiteral("2020/01/01 00:00:00.000");
+    a->endDate = QStringLiteral("2020/01/01 01:00:00.000");
+    a->pass = 12;
+    a->Level = TalirData::LevelType::L1B;
+    auto *b = addProduct(*w, TalirData::T2L2FTSSWIR_SWFP, "TALIR2", "FTS2", "b");
+    b->startDate = QStringLiteral("2020/01/02 00:00:00.000");
+    b->endDate = QStringLiteral("2020/01/02 01:00:00.000");
+    b->pass = 7;
+    b->Level = TalirData::LevelType::L2;
+
+    FormDetailFilter *f = w->detailFilter();
+    f->findChild<QGroupBox *>(QStringLiteral("grpDate"))->setChecked(true);
+    // A product whose observation ends exactly at the period start is shown.
+    f->findChild<QDateTimeEdit *>(QStringLiteral("timeEditSatrtDate"))
+        ->setDateTime(QDateTime(QDate(2020, 1, 1), QTime(1, 0, 0), Qt::UTC));
+    f->findChild<QDateTimeEdit *>(QStringLiteral("timeEditEndDate"))
+        ->setDateTime(QDateTime(QDate(2020, 1, 1), QTime(23, 0, 0), Qt::UTC));
+    w->getCondition();
+    QCOMPARE(w->getFilterlingProduct(), (QVector<TalirData::ProductInfo *>{a}));
+
+    f->findChild<QGroupBox *>(QStringLiteral("grpDate"))->setChecked(false);
+    f->findChild<QGroupBox *>(QStringLiteral("grpPass"))->setChecked(true);
+    f->findChild<QLineEdit *>(QStringLiteral("lineEditT1"))->setText(QStringLiteral("3,12"));
+    f->findChild<QLineEdit *>(QStringLiteral("lineEditT2"))->setText(QStringLiteral("8"));
+    w->getCondition();
+    QCOMPARE(w->getFilterlingProduct(), (QVector<TalirData::ProductInfo *>{a}));
+
+    f->findChild<QGroupBox *>(QStringLiteral("grpPass"))->setChecked(false);
+    f->findChild<QGroupBox *>(QStringLiteral("levelGroupBox"))->setChecked(true);
+    f->findChild<QCheckBox *>(QStringLiteral("chkL1"))->setChecked(false);
+    w->getCondition();
+    QCOMPARE(w->getFilterlingProduct(), (QVector<TalirData::ProductInfo *>{b}));
+}
+
+void TestMainWindow::tableSelectorsAndButtons()
+{
+    auto w = start();
+    QVERIFY(w);
+    auto *cai = addProduct(*w, TalirData::T1L1BCAI, "TALIR", "CAI", "cai");
+    auto *fts = addProduct(*w, TalirData::T2L1BFTS_SWIR, "TALIR2", "FTS2", "fts");
+    auto *cld = addProduct(*w, TalirData::T1L2CAI_CLDM, "TALIR", "CAI", "cldm");
+    cld->dispItemList = {QStringLiteral("test1"), QStringLiteral("test2"), QStringLiteral("test3")};
+    cld->dispItem = QStringLiteral("test1");
+    w->viewProdTable(true);
+    QTableView *view = child<QTableView>(*w, "listTableView");
+    QVERIFY(view->verticalHeader()->isHidden());
+    QVERIFY(view->alternatingRowColors());
+    auto cell = [&](int row, int col) { return view->indexWidget(view->model()->index(row, col)); };
+    QCOMPARE(qobject_cast<QPushButton *>(cell(0, 12))->text(), QStringLiteral("画像表示"));
+    QCOMPARE(qobject_cast<QPushButton *>(cell(1, 12))->text(), QStringLiteral("グラフ表示"));
+    QVERIFY(!cell(2, 12));
+    QVERIFY(!cell(0, 11));
+    auto *combo = qobject_cast<QComboBox *>(cell(2, 11));
+    QVERIFY(combo);
+    QCOMPARE(combo->count(), 3);
+    combo->setCurrentIndex(2);
+    emit combo->textActivated(combo->currentText());
+    QCOMPARE(cld->dispItem, QStringLiteral("test3"));
+    Q_UNUSED(cai)
+    Q_UNUSED(fts)
+}
+
+void TestMainWindow::selectAll()
+{
+    auto w = start();
+    QVERIFY(w);
+    auto *a = addProduct(*w, TalirData::T1L1BCAI, "TALIR", "CAI", "a");
+    auto *b = addProduct(*w, TalirData::T1L1BCAI, "TALIR", "CAI", "b");
+    w->viewProdTable(true);
+    QTest::mouseClick(child<QPushButton>(*w, "btnSelectAll"), Qt::LeftButton);
+    QVERIFY(a->isChecked && b->isChecked);
+    QCOMPARE(w->countChecked(), 2);
+    QTest::mouseClick(child<QPushButton>(*w, "btnUnselectAll"), Qt::LeftButton);
+    QVERIFY(!a->isChecked && !b->isChecked);
+}
+
+void TestMainWindow::registrationMessages_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("-100") << -100 << "ファイル名が不正です。\n ファイル名：";
+    QTest::newRow("-200") << -200 << "ディレクトリの作成に失敗しました。\n空き容量を確認してください。\n ファイル名：";
+    QTest::newRow("-300") << -300 << "プロダクトファイルの読み込みに失敗しました。\n ファイル名：";
+    QTest::newRow("-301") << -301 << "登録ファイルの書き込みに失敗しました。\n空き容量を確認してください。\n ファイル名：";
+    QTest::newRow("-400") << -400
+                          << "プロダクトファイルのコピーに失敗しました。\n指定したファイルが存在するか確認してください。\n"
+                             "または空き容量が十分か確認してください。\n\n";
+    QTest::newRow("-401") << -401 << "プロダクトリストファイルの読み込みに失敗しました。\n ファイル名：";
+    QTest::newRow("-403") << -403 << "\n ファイル名：";
+    QTest::newRow("-404") << -404 << "プロダクト情報ファイルの書き込みに失敗しました。\n ファイル名：";
+    QTest::newRow("RESULT_NG") << int(RESULT_NG) << "\n ファイル名：";
+    QTest::newRow("a code without a text") << -201 << "エラーコード：-201\n ファイル名：";
+    QTest::newRow("another") << -7 << "エラーコード：-7\n ファイル名：";
+}
+
+void TestMainWindow::registrationMessages()
+{
+    QFETCH(int, code);
+    QFETCH(QString, reason);
+    auto w = start();
+    QVERIFY(w);
+    BoxRecorder boxes;
+    w->viewRegiNGMsgBox(code, QStringLiteral("/data/p.h5"));
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.boxes.at(0).title, QStringLiteral("警告"));
+    QCOMPARE(boxes.boxes.at(0).text, QStringLiteral("プロダクトファイルの登録に失敗しました。\n 登録処理を中断します。\n\n")
+                                         + reason + QStringLiteral("/data/p.h5\n"));
+    // A cancel inside the library is silent.
+    w->viewRegiNGMsgBox(-500, QStringLiteral("/data/p.h5"));
+    QCOMPARE(boxes.boxes.size(), 1);
+}
+
+// productViewOnMap per product type: the files it draws, the kind of colour
+// and whether the colour bar gets the product's palette. The files are real
+// image files read by the real layer controller.
+void TestMainWindow::overlayByType_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QStringList>("files"); // float files unless the name ends in ".u8"/".s8"/".s16"
+    QTest::addColumn<bool>("drawn");
+    QTest::addColumn<bool>("palette");
+    const QStringList none;
+    QTest::newRow("TRB0 palette") << 1 << "TRB0" << none << "" << QStringList{"band1_image.bin"} << true << true;
+    QTest::newRow("C01S") << 2 << "C01S" << none << "" << QStringList{"retrieved0.bin"} << true << true;
+    QTest::newRow("C03S") << 4 << "C03S" << none << "" << QStringList{"retrieved0.bin"} << true << true;
+    QTest::newRow("P02T item 2") << 6 << "P02T" << QStringList{"a", "b"} << "b" << QStringList{"retrieved1.bin"} << true << true;
+    QTest::newRow("P01T no item") << 5 << "P01T" << none << "" << QStringList{"retrieved-1.bin"} << false << false;
+    QTest::newRow("CLDM third item") << 7 << "CLDM" << QStringList{"x", "y", "z"} << "z" << QStringList{"image2.bin.u8"} << true << false;
+    QTest::newRow("XCO2 L3") << 8 << "C01S" << none << "" << QStringList{"XCO2.bin"} << true << true;
+    QTest::newRow("XCH4 L3") << 9 << "C02S" << none << "" << QStringList{"XCH4.bin"} << true << true;
+    QTest::newRow("TRCL always RGB") << 10 << "TRCL" << none << "" << QStringList{"band1_image.bin", "band2_image.bin", "band3_image.bin", "band4_image.bin"} << true << false;
+    QTest::newRow("TRCF sea band") << 11 << "TRCF" << QStringList{"1", "2", "3", "4", "5"} << "5" << QStringList{"image4.bin"} << true << true;
+    QTest::newRow("NDVI") << 12 << "NDVI" << none << "" << QStringList{"image.bin"} << true << true;
+    QTest::newRow("CAI-2 L1A forward") << 13 << "CAI2" << none << "" << QStringList{"band1_image.bin.s16", "band2_image.bin.s16", "band3_image.bin.s16", "band4_image.bin.s16", "band5_image.bin.s16"} << true << false;
+    QTest::newRow("CAI-2 L1A other") << 15 << "CAI2" << none << "" << QStringList{"band1_image.bin"} << false << false;
+    QTest::newRow("FTS-2 common") << 18 << "COM" << none << "" << QStringList{} << false << false;
+    QTest::newRow("SWPR XCO") << 22 << "SWPR" << QStringList{"XCO2", "XCH4", "XCO"} << "XCO" << QStringList{"XCO.bin"} << true << true;
+    QTest::newRow("SWFP item missing") << 23 << "SWFP" << QStringList{"XCO2", "XCH4"} << "XH2O" << QStringList{"XH2O.bin"} << false << false;
+    QTest::newRow("SWFP XH2O") << 23 << "SWFP" << QStringList{"XCO2", "XCH4", "XCO", "XH2O"} << "XH2O" << QStringList{"XH2O.bin"} << true << true;
+    QTest::newRow("TCAP slicing") << 24 << "TCAP" << QStringList{"t", "s", "w"} << "s" << QStringList{"slicing.bin.s8"} << true << false;
+    QTest::newRow("unknown") << 26 << "X" << none << "" << QStringList{} << false << false;
+}
+
+void TestMainWindow::overlayByType()
+{
+    QFETCH(int, type);
+    QFETCH(QString, code);
+    QFETCH(QStringList, items);
+    QFETCH(QString, item);
+    QFETCH(QStringList, files);
+    QFETCH(bool, drawn);
+    QFETCH(bool, palette);
+    auto w = start();
+    QVERIFY(w);
+    // The map settings of the shipped default file: set TRB0 and CAI-2 L1A
+    // forward to the kind this row checks.
+    MapColorSetting *colors = MapColorSetting::getData();
+    QVERIFY(colors);
+    colors->TRB0.RGBview = false;
+    colors->TRB0.colorPalette.band = 1;
+    colors->TRB0.colorPalette.colorCodes = {{QColor(Qt::blue), 0.0}, {QColor(Qt::red), 100.0}};
+    colors->CAI2L1AF.RGBview = true;
+    colors->CAI2L1AF.rgbColor = tag_RGBColor{{3, 0, 255}, {2, 0, 255}, {1, 0, 255}};
+    colors->TRCL = tag_RGBColor{{4, 0, 100}, {2, 0, 100}, {1, 0, 100}};
+
+    auto *p = new TestProduct(ProductType(type), QStringLiteral("product"));
+    p->code = code;
+    p->dispItemList = items.toVector();
+    p->dispItem = item;
+    p->storagePath = QStringLiteral("library/product");
+    QDir().mkpath(p->storagePath);
+    w->library().GetProductList().append(p);
+    for (const QString &f : files) {
+        const QString path = p->storagePath + QLatin1Char('/') + f.section(QLatin1Char('.'), 0, 1);
+        bool ok = false;
+        if (f.endsWith(QLatin1String(".u8")))
+            ok = Fixture::writeGridImage(path, Fixture::gridArray<uint8_t>(16));
+        else if (f.endsWith(QLatin1String(".s8")))
+            ok = Fixture::writeGridImage(path, Fixture::gridArray<int8_t>(16));
+        else if (f.endsWith(QLatin1String(".s16")))
+            ok = Fixture::writeGridImage(path, Fixture::gridArray<int16_t>(100));
+        else
+            ok = Fixture::writeGridImage(path, Fixture::gridArray<float>(50.0f));
+        QVERIFY(ok);
+    }
+    QVector<tag_ColorCode> codes;
+    QString title = QStringLiteral("before");
+    int index = 0;
+    QCOMPARE(w->productViewOnMap(p, index, codes, title), drawn);
+    QCOMPARE(w->layersCtrl()->GetLayerItemCount(), drawn ? 1 : 0);
+    if (palette) {
+        QCOMPARE(title, code);
+        QVERIFY(!codes.isEmpty());
+        QVERIFY(w->colorBarMap().contains(code));
+    } else {
+        QCOMPARE(title, QStringLiteral("before"));
+        QVERIFY(codes.isEmpty());
+        QVERIFY(w->colorBarMap().isEmpty());
+    }
+}
+
+void TestMainWindow::mapJobReportsAndDrawsTheRest()
+{
+    auto w = start();
+    QVERIFY(w);
+    auto *good = addProduct(*w, TalirData::T1L3CAI_NDVI, "TALIR", "CAI", "ndvi");
+    good->code = QStringLiteral("NDVI");
+    QDir().mkpath(good->storagePath);
+    QVERIFY(Fixture::writeGridImage(good->storagePath + QStringLiteral("/image.bin"), Fixture::gridArray<float>(0.5f)));
+    auto *bad = addProduct(*w, TalirData::T1L3CAI_NDVI, "TALIR", "CAI", "broken");
+    bad->code = QStringLiteral("NDVI");
+    good->isChecked = bad->isChecked = true;
+    w->viewProdTable(true);
+
+    BoxRecorder boxes;
+    QTest::mouseClick(child<QPushButton>(*w, "btnMapView"), Qt::LeftButton);
+    QTRY_COMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.boxes.at(0).text, QStringLiteral("プロダクトの表示に失敗しました。\n broken"));
+    QVERIFY(good->isOnMap);
+    QVERIFY(!bad->isOnMap);
+    QCOMPARE(w->drawnList(), (QVector<TalirData::ProductInfo *>{good, bad}));
+    QCOMPARE(w->layersCtrl()->GetLayerItemCount(), 1);
+
+    // Nothing checked: the warning, and the map stays as it is.
+    good->isChecked = bad->isChecked = false;
+    QTest::mouseClick(child<QPushButton>(*w, "btnMapView"), Qt::LeftButton);
+    QCOMPARE(boxes.boxes.last().text,
+             QStringLiteral("表示対象のプロダクトが選択されていません。\nプロダクトを選択してください。"));
+    QCOMPARE(w->layersCtrl()->GetLayerItemCount(), 1);
+}
+
+void TestMainWindow::colourBarMenu()
+{
+    auto w = start();
+    QVERIFY(w);
+    QAction *bar = w->findChild<QAction *>(QStringLiteral("menuColorBar"));
+    const struct {
+        ProductType type;
+        const char *code;
+        const char *file;
+    } rows[] = {{TalirData::T1L3CAI_NDVI, "NDVI", "image.bin"}, {TalirData::T1L3FTS_C01S, "C01S", "XCO2.bin"}};
+    for (const auto &r : rows) {
+        auto *p = addProduct(*w, r.type, "TALIR", "CAI", QLatin1String(r.code));
+        p->code = QLatin1String(r.code);
+        QDir().mkpath(p->storagePath);
+        QVERIFY(Fixture::writeGridImage(p->storagePath + QLatin1Char('/') + QLatin1String(r.file),
+                                        Fixture::gridArray<float>(1.0f)));
+        p->isChecked = true;
+    }
+    w->viewProdTable(true);
+    BoxRecorder boxes;
+    QTest::mouseClick(child<QPushButton>(*w, "btnMapView"), Qt::LeftButton);
+    QVERIFY(boxes.boxes.isEmpty());
+    // Both codes in ascending order, the last drawn one checked.
+    QVERIFY(bar->menu());
+    QCOMPARE(menuTexts(bar->menu()), (QStringList{"表示しない", "C01S*", "NDVI"}));
+    bar->menu()->actions().at(2)->trigger();
+    bar->menu()->actions().at(0)->trigger();
+
+    // Products without a palette: no colour bar and no menu.
+    for (auto *p : w->library().GetProductList())
+        p->isChecked = false;
+    auto *rgb = addProduct(*w, TalirData::T1L3CAI_TRCL, "TALIR", "CAI", "trcl");
+    QDir().mkpath(rgb->storagePath);
+    const tag_RGBColor &set = MapColorSetting::getData()->TRCL;
+    for (int b : {set.R.band, set.G.band, set.B.band})
+        QVERIFY(Fixture::writeGridImage(rgb->GetImageBinFileName(b), Fixture::gridArray<float>(1.0f)));
+    rgb->isChecked = true;
+    w->viewProdTable(true);
+    QTest::mouseClick(child<QPushButton>(*w, "btnMapView"), Qt::LeftButton);
+    QVERIFY(boxes.boxes.isEmpty());
+    QVERIFY(rgb->isOnMap);
+    QVERIFY(!bar->menu());
+}
+
+// While the map job runs, a resize of the window and a tile reply do not
+// redraw the overlay that the worker fills; the overlay is fitted and drawn
+// once the job has ended.
+void TestMainWindow::mapJobDefersRedraws()
+{
+    auto w = start();
+    QVERIFY(w);
+    w->resize(900, 700);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    for (int i = 0; i < 3; ++i) {
+        auto *p = addProduct(*w, TalirData::T1L3CAI_NDVI, "TALIR", "CAI", QStringLiteral("ndvi%1").arg(i));
+        p->code = QStringLiteral("NDVI");
+        QDir().mkpath(p->storagePath);
+        QVERIFY(Fixture::writeGridImage(p->storagePath + QStringLiteral("/image.bin"), Fixture::gridArray<float>(0.5f)));
+        p->isChecked = true;
+    }
+    w->viewProdTable(true);
+    QCoreApplication::processEvents();
+
+    PaintCounter counter;
+    w->layersCtrl()->installEventFilter(&counter);
+    bool ranDuringJob = false;
+    int paintsDuringJob = -1;
+    QTimer::singleShot(0, w.get(), [&]() {
+        ranDuringJob = w->isJobRunning();
+        counter.paints = 0;
+        w->resize(1000, 760);
+        w->tileGrid()->updateWebImage();
+        QCoreApplication::processEvents();
+        paintsDuringJob = counter.paints;
+    });
+    BoxRecorder boxes;
+    QTest::mouseClick(child<QPushButton>(*w, "btnMapView"), Qt::LeftButton);
+    QVERIFY(ranDuringJob);
+    QCOMPARE(paintsDuringJob, 0);
+    QVERIFY(boxes.boxes.isEmpty());
+    QCOMPARE(w->layersCtrl()->size(), w->tileGrid()->size());
+    QCoreApplication::processEvents();
+    QVERIFY(counter.paints > 0);
+    w->layersCtrl()->removeEventFilter(&counter);
+}
+
+void TestMainWindow::clearAndSwitchMap()
+{
+    auto w = start();
+    QVERIFY(w);
+    auto *p = addProduct(*w, TalirData::T1L3CAI_NDVI, "TALIR", "CAI", "ndvi");
+    p->code = QStringLiteral("NDVI");
+    QDir().mkpath(p->storagePath);
+    QVERIFY(Fixture::writeGridImage(p->storagePath + QStringLiteral("/image.bin"), Fixture::gridArray<float>(0.5f)));
+    p->isChecked = true;
+    w->viewProdTable(true);
+    BoxRecorder boxes;
+    QTest::mouseClick(child<QPushButton>(*w, "btnMapView"), Qt::LeftButton);
+    QVERIFY(p->isOnMap);
+
+    // The base map menu switches the grid and the selection in memory.
+    QMenu *maps = w->findChild<QMenu *>(QStringLiteral("menuMap"));
+    QAction *web = nullptr;
+    for (QAction *a : maps->actions())
+        if (a->text() == QLatin1String("Web/Test"))
+            web = a;
+    QVERIFY(web);
+    web->trigger();
+    QCOMPARE(w->tileGrid()->getMapInfo()->name, QStringLiteral("Web/Test"));
+    QCOMPARE(UserAppIni::getData()->selectMapNo, 1);
+
+    boxes.answer(QMessageBox::No);
+    QTest::mouseClick(child<QPushButton>(*w, "btnMapClear"), Qt::LeftButton);
+    QCOMPARE(boxes.boxes.last().text, QStringLiteral("地図上の観測データ表示をクリアしますが、よろしいでしょうか？"));
+    QVERIFY(p->isOnMap);
+    boxes.answer(QMessageBox::Yes);
+    QTest::mouseClick(child<QPushButton>(*w, "btnMapClear"), Qt::LeftButton);
+    QVERIFY(!p->isOnMap);
+    QCOMPARE(w->layersCtrl()->GetLayerItemCount(), 0);
+    // With nothing on the map the button asks nothing.
+    const int asked = boxes.boxes.size();
+    QTest::mouseClick(child<QPushButton>(*w, "btnMapClear"), Qt::LeftButton);
+    QCOMPARE(boxes.boxes.size(), asked);
+}
+
+void TestMainWindow::closeSavesState()
+{
+    auto w = start();
+    QVERIFY(w);
+    auto *a = addProduct(*w, TalirData::T1L1BCAI, "TALIR", "CAI", "a");
+    addProduct(*w, TalirData::T1L1BCAI, "TALIR", "CAI", "b");
+    a->isChecked = true;
+    w->show();
+    QVERIFY(w->close());
+    QVERIFY(!w->layersCtrl());
+    QSettings state(base() + QStringLiteral("/config/appStat.ini"), QSettings::IniFormat);
+    QCOMPARE(state.value(QStringLiteral("checked/num")).toInt(), 2);
+    QCOMPARE(state.value(QStringLiteral("checked/0")).toBool(), true);
+    QCOMPARE(state.value(QStringLiteral("checked/1")).toBool(), false);
+    QCOMPARE(state.value(QStringLiteral("map/zoomlevel")).toInt(), w->tileGrid()->getZoomLevel());
+    QCOMPARE(state.value(QStringLiteral("map/mapselectno")).toInt(), 0);
+    QVERIFY(state.contains(QStringLiteral("geometry/main")));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
