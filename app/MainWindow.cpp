@@ -128,7 +128,11 @@ bool MainWindow::init()
     m_detailFilter = new FormDetailFilter(nullptr);
     connect(m_detailFilter, &FormDetailFilter::sigDetailExecMsgDialog, this, &MainWindow::execMsgDialog);
 
-    m_productMng.init(app->tlkParameterPath, app->saveBaseDir);
+    // A library without a storage directory could register nothing.
+    if (!m_productMng.init(app->tlkParameterPath, app->saveBaseDir)) {
+        emit sigExecMsgDialog(QMessageBox::Warning, QStringLiteral("[userApp.ini]") + abort);
+        return false;
+    }
     if (!m_productMng.ReadListFile())
         emit sigExecMsgDialog(QMessageBox::Warning,
                               tr("登録情報を読み込めませんでした。\n 再度プロダクトを登録してください。\n\n"));
@@ -136,7 +140,7 @@ bool MainWindow::init()
     getCondition();
     viewProdTable(true);
 
-    StateInfo::getData()->LoadStatFile(this, m_productMng.GetProductList(), m_ftsGeometry);
+    StateInfo::getData()->LoadStatFile(this, *m_productMng.GetProductList(), m_ftsGeometry);
 
     initMap();
     return true;
@@ -329,7 +333,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    StateInfo::getData()->SaveStatFile(this, m_tileGrid, m_productMng.GetProductList(), m_ftsGeometry);
+    StateInfo::getData()->SaveStatFile(this, m_tileGrid, *m_productMng.GetProductList(), m_ftsGeometry);
     delete m_layersCtrl;
     m_layersCtrl = nullptr;
     event->accept();
@@ -368,7 +372,7 @@ QVector<TalirData::ProductInfo *> MainWindow::getFilterlingProduct()
 {
     QVector<TalirData::ProductInfo *> out;
     const DetailCondition &d = m_detailCond;
-    for (TalirData::ProductInfo *p : m_productMng.GetProductList()) {
+    for (TalirData::ProductInfo *p : *m_productMng.GetProductList()) {
         if (p->band == TalirData::BandType::COMMON)
             continue;
         if (p->satelliteName == QLatin1String("TALIR")) {
@@ -642,30 +646,21 @@ bool MainWindow::prepareOverwrite(int fileIndex, const QString &fileName)
         + QLatin1Char('\n');
 
     TalirData::ProductInfo *old = nullptr;
-    for (TalirData::ProductInfo *p : m_productMng.GetProductList()) {
-        if (p->fileName == fileName) {
-            old = p;
-            break;
+    for (const QVector<TalirData::ProductInfo *> *list : {&m_productMng.products, &m_productMng.comProducts}) {
+        for (TalirData::ProductInfo *p : *list) {
+            if (!old && p->fileName == fileName)
+                old = p;
         }
     }
-    if (!old) {
-        // A product that the table never lists: the library removes it
-        // before the new registration.
-        m_tableModel.BeginReset();
-        const bool removed = m_productMng.DelProduct(fileName);
-        m_tableModel.productList = getFilterlingProduct();
-        m_tableModel.EndReset();
-        if (!removed)
-            emit sigExecMsgDialog(QMessageBox::Warning, removeFailed);
-        return removed;
-    }
+    if (!old)
+        return false;
 
     Overwrite ow;
     ow.fileIndex = fileIndex;
     ow.fileName = fileName;
     ow.old = old;
     ow.storagePath = old->storagePath;
-    const QString stem = (old->storagePath.isEmpty() ? m_productMng.saveBaseDir : old->storagePath)
+    const QString stem = (old->storagePath.isEmpty() ? m_productMng.saveBaseDir + QStringLiteral("/") : old->storagePath)
         + QStringLiteral(".overwrite");
     ow.asidePath = stem;
     for (int n = 1; QFileInfo::exists(ow.asidePath); ++n)
@@ -701,7 +696,7 @@ void MainWindow::finishOverwrites()
             // appended after it) and takes its moved-aside directory along.
             m_drawnList.removeAll(ow.old);
             removeFromLibrary(ow.fileName);
-            if (m_productMng.GetProductList().contains(ow.old)) {
+            if (m_productMng.products.contains(ow.old) || m_productMng.comProducts.contains(ow.old)) {
                 qDebug() << "Del NG " << ow.fileName;
                 emit sigExecMsgDialog(QMessageBox::Warning, tr("プロダクトファイルの登録削除に失敗しました。\n")
                                                                 + tr("ファイル名:") + ow.fileName + QLatin1Char('\n')

@@ -82,7 +82,7 @@ private:
         p->satelliteName = satellite;
         p->sensorName = sensor;
         p->storagePath = QStringLiteral("library/") + name;
-        w.library().GetProductList().append(p);
+        w.library().GetProductList()->append(p);
         return p;
     }
     template <typename T>
@@ -505,7 +505,7 @@ void TestMainWindow::overlayByType()
     p->dispItem = item;
     p->storagePath = QStringLiteral("library/product");
     QDir().mkpath(p->storagePath);
-    w->library().GetProductList().append(p);
+    w->library().GetProductList()->append(p);
     for (const QString &f : files) {
         const QString path = p->storagePath + QLatin1Char('/') + f.section(QLatin1Char('.'), 0, 1);
         bool ok = false;
@@ -594,7 +594,7 @@ void TestMainWindow::colourBarMenu()
     bar->menu()->actions().at(0)->trigger();
 
     // Products without a palette: no colour bar and no menu.
-    for (auto *p : w->library().GetProductList())
+    for (auto *p : *w->library().GetProductList())
         p->isChecked = false;
     auto *rgb = addProduct(*w, TalirData::T1L3CAI_TRCL, "TALIR", "CAI", "trcl");
     QDir().mkpath(rgb->storagePath);
