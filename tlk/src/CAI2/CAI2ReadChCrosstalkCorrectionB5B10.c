@@ -40,6 +40,7 @@ int CAI2ReadChCrosstalkCorrectionB5B10(const char *path, CAI2CrosstalkTable tabl
         ++dataRow;
         if (dataRow > CAI2_CROSSTALK_ROW_NUM
             || sscanf(line, "%lf, %lf, %lf, %lf", &v[0], &v[1], &v[2], &v[3]) != 4) {
+            line[strcspn(line, "\r\n")] = '\0';
             printf("Invalid parameter (file: %s line: %d) %s\n", path, dataRow, line);
             fclose(file);
             return -1;

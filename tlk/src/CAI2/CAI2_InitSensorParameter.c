@@ -15,23 +15,25 @@ typedef enum {
 
 static int absolutiseB1B6(const char *directory, CAI2StrayLightB1B6 *s, const char *path)
 {
-    int i, ret = 0;
+    int i;
     for (i = 0; i < CAI2_STRAY_TERM_NUM; ++i)
-        ret |= CAI2_MakeAbsoluteFileName(directory, s->term[i].fileName, path);
-    ret |= CAI2_MakeAbsoluteFileName(directory, s->fileNameA, path);
+        if (CAI2_MakeAbsoluteFileName(directory, s->term[i].fileName, path) != 0)
+            return -1;
+    if (CAI2_MakeAbsoluteFileName(directory, s->fileNameA, path) != 0)
+        return -1;
     for (i = 0; i < CAI2_OUTBAND_SLOT_NUM; ++i)
-        ret |= CAI2_MakeAbsoluteFileName(directory, s->outband[i].fileName, path);
-    ret |= CAI2_MakeAbsoluteFileName(directory, s->crossTalkFileName, path);
-    return ret ? -1 : 0;
+        if (CAI2_MakeAbsoluteFileName(directory, s->outband[i].fileName, path) != 0)
+            return -1;
+    return CAI2_MakeAbsoluteFileName(directory, s->crossTalkFileName, path);
 }
 
 static int absolutiseB5B10(const char *directory, CAI2StrayLightB5B10 *s, const char *path)
 {
-    int i, ret = 0;
+    int i;
     for (i = 0; i < CAI2_STRAY_TERM_NUM; ++i)
-        ret |= CAI2_MakeAbsoluteFileName(directory, s->term[i].fileName, path);
-    ret |= CAI2_MakeAbsoluteFileName(directory, s->fileNameA, path);
-    return ret ? -1 : 0;
+        if (CAI2_MakeAbsoluteFileName(directory, s->term[i].fileName, path) != 0)
+            return -1;
+    return CAI2_MakeAbsoluteFileName(directory, s->fileNameA, path);
 }
 
 static int readByPath(const char *directory, const char *fileName, PathReader reader,
