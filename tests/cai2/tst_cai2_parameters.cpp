@@ -456,12 +456,7 @@ void TstCai2Parameters::longDirectory()
     while (dir.size() < 1500)
         dir += QStringLiteral("/directory_name_of_forty_characters_0123");
     Cai2ParameterFiles files;
-    for (const char *name : { "CAI2_Stray_light_correction_B1.txt", "CAI2_Stray_light_correction_B6.txt",
-                              "CAI2_Stray_light_correction_B5.txt", "CAI2_Stray_light_correction_B10.txt" }) {
-        QByteArray &c = files.content(QString::fromLatin1(name));
-        c.replace("= H", "= /opt/cai2/H").replace("= A.csv", "= /opt/cai2/A.csv")
-            .replace("= outband", "= /opt/cai2/outband").replace("= crosstalk", "= /opt/cai2/crosstalk");
-    }
+    files.useAbsoluteStrayLightNames("/opt/cai2");
     QVERIFY(files.write(dir));
     ParamPtr p = newParam();
     StdoutCapture capture;
