@@ -6,6 +6,8 @@
 // folder, the reset of the process-wide settings, and a message box handler
 // that records every box and answers questions from a script.
 
+#include "DialogNewProduct.h"
+#include "MainWindow.h"
 #include "MapColorSetting.h"
 #include "MessageBoxRunner.h"
 #include "StateInfo.h"
@@ -15,7 +17,15 @@
 #include "TalirData/ProductInfo.h"
 #include "TalirData/ProductSetting.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -24,6 +34,8 @@
 #include <QQueue>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 namespace AppTest {
 
@@ -170,6 +182,78 @@ public:
     QQueue<Answer> answers;
     QVector<bool> hadCheckBox;
 };
+
+template <typename T>
+T *visibleTopLevel()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *t = qobject_cast<T *>(w); t && t->isVisible())
+            return t;
+    }
+    return nullptr;
+}
+
+// Runs f once a visible top-level widget of type T exists (polling on the
+// GUI thread, inside whatever modal loop is running then).
+template <typename T>
+void whenShown(std::function<void(T *)> f)
+{
+    auto *timer = new QTimer();
+    QObject::connect(timer, &QTimer::timeout, [timer, f]() {
+        if (T *t = visibleTopLevel<T>()) {
+            timer->stop();
+            timer->deleteLater();
+            f(t);
+        }
+    });
+    timer->start(5);
+}
+
+// The texts of a menu's entries, a checked one marked by "*".
+inline QStringList menuTexts(QMenu *menu)
+{
+    QStringList out;
+    for (QAction *a : menu->actions()) {
+        if (!a->isSeparator())
+            out << a->text() + (a->isChecked() ? QStringLiteral("*") : QString());
+    }
+    return out;
+}
+
+inline QStringList libraryNames(MainWindow &w)
+{
+    QStringList out;
+    for (auto *p : *w.library().GetProductList())
+        out << p->fileName;
+    return out;
+}
+
+// Registers through the menu action and the registration dialog: one file
+// on the file tab, or a directory read on the directory tab. The dialog's
+// own question is answered Yes; further answers come from boxes. onDialog
+// sees the filled dialog before its register button is pressed.
+inline void registerThroughDialog(MainWindow &w, BoxRecorder &boxes, const QString &path, bool copy,
+                                  std::function<void(DialogNewProduct *)> onDialog = {})
+{
+    const bool dir = QFileInfo(path).isDir();
+    boxes.answers.prepend(BoxRecorder::Answer{QMessageBox::Yes, false});
+    whenShown<DialogNewProduct>([path, dir, copy, onDialog](DialogNewProduct *d) {
+        d->findChild<QTabWidget *>(QStringLiteral("tabFileDirectory"))->setCurrentIndex(dir ? 1 : 0);
+        const QString tab = dir ? QStringLiteral("DirTab") : QStringLiteral("FileTab");
+        d->findChild<QRadioButton *>((copy ? QStringLiteral("rdCopy_") : QStringLiteral("rdLink_")) + tab)
+            ->setChecked(true);
+        if (dir) {
+            d->findChild<QLineEdit *>(QStringLiteral("txtDirePath"))->setText(path);
+            d->findChild<QPushButton *>(QStringLiteral("btnRead"))->click();
+        } else {
+            d->findChild<QLineEdit *>(QStringLiteral("txtFilePath"))->setText(path);
+        }
+        if (onDialog)
+            onDialog(d);
+        d->findChild<QPushButton *>(QStringLiteral("btnRegist"))->click();
+    });
+    w.findChild<QAction *>(QStringLiteral("actionNewProduct"))->trigger();
+}
 
 } // namespace AppTest
 

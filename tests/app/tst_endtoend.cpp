@@ -38,44 +38,12 @@ using AppTest::BoxRecorder;
 
 namespace {
 
-template <typename T>
-T *visibleTopLevel()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *t = qobject_cast<T *>(w); t && t->isVisible())
-            return t;
-    return nullptr;
-}
-
-template <typename T>
-void whenShown(std::function<void(T *)> f)
-{
-    auto *timer = new QTimer();
-    QObject::connect(timer, &QTimer::timeout, [timer, f]() {
-        if (T *t = visibleTopLevel<T>()) {
-            timer->stop();
-            timer->deleteLater();
-            f(t);
-        }
-    });
-    timer->start(5);
-}
-
 QAction *actionNamed(QMenu *menu, const QString &text)
 {
     for (QAction *a : menu->actions())
         if (a->text() == text)
             return a;
     return nullptr;
-}
-
-QStringList texts(QMenu *menu)
-{
-    QStringList out;
-    for (QAction *a : menu->actions())
-        if (!a->isSeparator())
-            out << a->text() + (a->isChecked() ? QStringLiteral("*") : QString());
-    return out;
 }
 
 // A picture of one character in the application font.
@@ -112,30 +80,10 @@ private:
     }
     void registerPath(MainWindow &w, BoxRecorder &boxes, const QString &path, bool copy)
     {
-        const bool dir = QFileInfo(path).isDir();
-        boxes.answers.prepend(BoxRecorder::Answer{QMessageBox::Yes, false});
-        whenShown<DialogNewProduct>([this, path, dir, copy](DialogNewProduct *d) {
-            d->findChild<QTabWidget *>(QStringLiteral("tabFileDirectory"))->setCurrentIndex(dir ? 1 : 0);
-            const QString tab = dir ? QStringLiteral("DirTab") : QStringLiteral("FileTab");
-            d->findChild<QRadioButton *>((copy ? QStringLiteral("rdCopy_") : QStringLiteral("rdLink_")) + tab)->setChecked(true);
-            if (dir) {
-                d->findChild<QLineEdit *>(QStringLiteral("txtDirePath"))->setText(path);
-                d->findChild<QPushButton *>(QStringLiteral("btnRead"))->click();
-            } else {
-                d->findChild<QLineEdit *>(QStringLiteral("txtFilePath"))->setText(path);
-            }
-            shot(*d, dir ? "02-register-directory" : "01-register-file");
-            d->findChild<QPushButton *>(QStringLiteral("btnRegist"))->click();
-        });
-        w.findChild<QAction *>(QStringLiteral("actionNewProduct"))->trigger();
+        const char *name = QFileInfo(path).isDir() ? "02-register-directory" : "01-register-file";
+        AppTest::registerThroughDialog(w, boxes, path, copy, [this, name](DialogNewProduct *d) { shot(*d, name); });
     }
-    QStringList names(MainWindow &w)
-    {
-        QStringList out;
-        for (auto *p : *w.library().GetProductList())
-            out << p->fileName;
-        return out;
-    }
+    static QStringList names(MainWindow &w) { return AppTest::libraryNames(w); }
 
 private slots:
     void japaneseGlyphsRender();
@@ -202,7 +150,7 @@ void TestEndToEnd::wholeRoad()
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QMenu *maps = w.findChild<QMenu *>(QStringLiteral("menuMap"));
-        QCOMPARE(texts(maps), (QStringList{"Mercator/Offline*", "LatLon/Offline", "Polar North/Offline",
+        QCOMPARE(AppTest::menuTexts(maps), (QStringList{"Mercator/Offline*", "LatLon/Offline", "Polar North/Offline",
                                            "Polar South/Offline", "Mercator/OpenStreetMap"}));
         QVERIFY(!w.tileGrid()->getMapInfo()->isWeb);
         shot(w, "00-start");
@@ -244,13 +192,13 @@ void TestEndToEnd::wholeRoad()
         QVERIFY(colours.isVisible());
         colours.findChild<QRadioButton *>(QStringLiteral("rdbOneBand"))->click();
         shot(colours, "04-colour-dialog");
-        whenShown<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); });
+        AppTest::whenShown<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); });
         colours.findChild<QPushButton *>(QStringLiteral("btnSave"))->click();
         QVERIFY(QFileInfo::exists(base() + QStringLiteral("/config/mapColorSetting.ini")));
         QAction *bar = w.findChild<QAction *>(QStringLiteral("menuColorBar"));
         QVERIFY(bar->menu());
-        QCOMPARE(texts(bar->menu()), (QStringList{"表示しない", "TRB0*"}));
-        whenShown<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); });
+        QCOMPARE(AppTest::menuTexts(bar->menu()), (QStringList{"表示しない", "TRB0*"}));
+        AppTest::whenShown<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); });
         colours.close();
         QVERIFY(!colours.isVisible());
         shot(w, "05-on-map-palette");
@@ -305,7 +253,7 @@ void TestEndToEnd::wholeRoad()
     QCOMPARE(again.tileGrid()->getZoomLevel(), zoom);
     QVERIFY(qAbs(again.tileGrid()->GetCenterCoord().latitude() - centre.latitude()) < 1e-6);
     QVERIFY(qAbs(again.tileGrid()->GetCenterCoord().longitude() - centre.longitude()) < 1e-6);
-    QCOMPARE(texts(again.findChild<QMenu *>(QStringLiteral("menuMap"))).at(1), QStringLiteral("LatLon/Offline*"));
+    QCOMPARE(AppTest::menuTexts(again.findChild<QMenu *>(QStringLiteral("menuMap"))).at(1), QStringLiteral("LatLon/Offline*"));
     // The saved palette mode still holds: the checked product shows with its colour bar.
     again.findChild<QPushButton *>(QStringLiteral("btnMapView"))->click();
     QCOMPARE(again.layersCtrl()->GetLayerItemCount(), 1);

@@ -49,16 +49,6 @@ public:
     }
 };
 
-QStringList menuTexts(QMenu *menu)
-{
-    QStringList out;
-    for (QAction *a : menu->actions()) {
-        if (!a->isSeparator())
-            out << a->text() + (a->isChecked() ? QStringLiteral("*") : QString());
-    }
-    return out;
-}
-
 } // namespace
 
 class TestMainWindow : public QObject
@@ -251,7 +241,7 @@ void TestMainWindow::baseMapChoice()
     QVERIFY(w);
     QCOMPARE(UserAppIni::getData()->selectMapNo, expected);
     QCOMPARE(w->tileGrid()->getMapInfo()->name, UserAppIni::getData()->mapInfoList.at(expected).name);
-    QCOMPARE(menuTexts(w->findChild<QMenu *>(QStringLiteral("menuMap"))), menu);
+    QCOMPARE(AppTest::menuTexts(w->findChild<QMenu *>(QStringLiteral("menuMap"))), menu);
     QVERIFY(boxes.boxes.isEmpty());
 }
 
@@ -589,7 +579,7 @@ void TestMainWindow::colourBarMenu()
     QVERIFY(boxes.boxes.isEmpty());
     // Both codes in ascending order, the last drawn one checked.
     QVERIFY(bar->menu());
-    QCOMPARE(menuTexts(bar->menu()), (QStringList{"表示しない", "C01S*", "NDVI"}));
+    QCOMPARE(AppTest::menuTexts(bar->menu()), (QStringList{"表示しない", "C01S*", "NDVI"}));
     bar->menu()->actions().at(2)->trigger();
     bar->menu()->actions().at(0)->trigger();
 

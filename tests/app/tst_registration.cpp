@@ -29,32 +29,6 @@ using AppTest::BoxRecorder;
 
 namespace {
 
-template <typename T>
-T *topLevel()
-{
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (auto *t = qobject_cast<T *>(w); t && t->isVisible())
-            return t;
-    }
-    return nullptr;
-}
-
-// Runs f once a visible top-level widget of type T exists (polling on the
-// GUI thread, inside whatever modal loop is running then).
-template <typename T>
-void whenShown(std::function<void(T *)> f)
-{
-    auto *timer = new QTimer();
-    QObject::connect(timer, &QTimer::timeout, [timer, f]() {
-        if (T *t = topLevel<T>()) {
-            timer->stop();
-            timer->deleteLater();
-            f(t);
-        }
-    });
-    timer->start(5);
-}
-
 // A listing of every file below dir with its content hash (empty folders
 // left by a failed registration hold nothing and are not listed).
 QStringList snapshot(const QString &dir)
@@ -102,44 +76,20 @@ private:
             return QString();
         return path;
     }
-    // Registers through the menu action and the registration dialog: one
-    // file on the file tab, or a directory read on the directory tab. The
-    // dialog's own question is answered Yes; further answers come from boxes.
     void registerThroughDialog(MainWindow &w, BoxRecorder &boxes, const QString &path, bool copy,
                                std::function<void()> duringJob = {})
     {
-        const bool dir = QFileInfo(path).isDir();
-        boxes.answers.prepend(BoxRecorder::Answer{QMessageBox::Yes, false});
-        whenShown<DialogNewProduct>([path, dir, copy](DialogNewProduct *d) {
-            auto *tabs = d->findChild<QTabWidget *>(QStringLiteral("tabFileDirectory"));
-            tabs->setCurrentIndex(dir ? 1 : 0);
-            if (dir) {
-                d->findChild<QLineEdit *>(QStringLiteral("txtDirePath"))->setText(path);
-                d->findChild<QRadioButton *>(copy ? QStringLiteral("rdCopy_DirTab") : QStringLiteral("rdLink_DirTab"))->setChecked(true);
-                d->findChild<QPushButton *>(QStringLiteral("btnRead"))->click();
-            } else {
-                d->findChild<QLineEdit *>(QStringLiteral("txtFilePath"))->setText(path);
-                d->findChild<QRadioButton *>(copy ? QStringLiteral("rdCopy_FileTab") : QStringLiteral("rdLink_FileTab"))->setChecked(true);
-            }
-            d->findChild<QPushButton *>(QStringLiteral("btnRegist"))->click();
-        });
         if (duringJob)
-            whenShown<CstmForm::MultiProgressDialog>([duringJob](CstmForm::MultiProgressDialog *) { duringJob(); });
-        w.findChild<QAction *>(QStringLiteral("actionNewProduct"))->trigger();
+            AppTest::whenShown<CstmForm::MultiProgressDialog>([duringJob](CstmForm::MultiProgressDialog *) { duringJob(); });
+        AppTest::registerThroughDialog(w, boxes, path, copy);
     }
     static void pressCancel()
     {
-        if (auto *d = topLevel<CstmForm::MultiProgressDialog>())
+        if (auto *d = AppTest::visibleTopLevel<CstmForm::MultiProgressDialog>())
             if (auto *b = d->findChild<QPushButton *>(QStringLiteral("cancelPushButton")))
                 b->click();
     }
-    QStringList names(MainWindow &w)
-    {
-        QStringList out;
-        for (auto *p : *w.library().GetProductList())
-            out << p->fileName;
-        return out;
-    }
+    static QStringList names(MainWindow &w) { return AppTest::libraryNames(w); }
 
 private slots:
     void initTestCase();
@@ -210,7 +160,7 @@ void TestRegistration::dialogCancelledStillRefreshes()
     auto *extra = new AppTest::TestProduct(TalirData::T1L1BCAI, QStringLiteral("x"));
     w->library().GetProductList()->append(extra);
     QVERIFY(w->tableModel().productList.isEmpty());
-    whenShown<DialogNewProduct>([](DialogNewProduct *d) { d->findChild<QPushButton *>(QStringLiteral("btnClose"))->click(); });
+    AppTest::whenShown<DialogNewProduct>([](DialogNewProduct *d) { d->findChild<QPushButton *>(QStringLiteral("btnClose"))->click(); });
     w->findChild<QAction *>(QStringLiteral("actionNewProduct"))->trigger();
     QCOMPARE(w->tableModel().productList.size(), 1);
 }
