@@ -689,7 +689,21 @@ void TestMainWindow::closeSavesState()
     addProduct(*w, TalirData::T1L1BCAI, "TALIR", "CAI", "b");
     a->isChecked = true;
     w->show();
+
+    // The colour dialog open with the user keeping the edits: the window
+    // stays open and saves nothing.
+    w->findChild<QAction *>(QStringLiteral("actionColorSetting"))->trigger();
+    QVERIFY(w->colorDialog().isVisible());
+    AppTest::whenShown<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::No)->click(); });
+    QVERIFY(!w->close());
+    QVERIFY(w->isVisible());
+    QVERIFY(w->layersCtrl());
+    QVERIFY(!QFileInfo::exists(base() + QStringLiteral("/config/appStat.ini")));
+
+    // Yes closes the dialog and then the window.
+    AppTest::whenShown<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); });
     QVERIFY(w->close());
+    QVERIFY(!w->colorDialog().isVisible());
     QVERIFY(!w->layersCtrl());
     QSettings state(base() + QStringLiteral("/config/appStat.ini"), QSettings::IniFormat);
     QCOMPARE(state.value(QStringLiteral("checked/num")).toInt(), 2);
