@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -71,6 +72,17 @@ int main(int argc, char **argv)
             plane[i] = short((col + row) % 1000);
         }
     }
+    // A swath-like product: data in bands of 30 degrees of longitude, no data
+    // (-9999) elsewhere, values to two decimals.
+    auto swath = Fixture::gridArray<float>(-9999.0f);
+    for (int row = 0; row < Fixture::kGridRows; ++row)
+        for (int col = 0; col < Fixture::kGridColumns; ++col)
+            if ((col / 300) % 3 == 0)
+                swath[size_t(Fixture::gridIndex(col, row))] =
+                    std::round(field[size_t(Fixture::gridIndex(col, row))] * 100.0f) / 100.0f;
+    const QString swathFile = dir.filePath(QStringLiteral("swath.bin"));
+    if (!Fixture::writeGridImage(swathFile, swath))
+        return 1;
     const QString floatFile = dir.filePath(QStringLiteral("field.bin"));
     const QString shortFile = dir.filePath(QStringLiteral("plane.bin"));
     if (!Fixture::writeGridImage(floatFile, field) || !Fixture::writeGridImage(shortFile, plane))
@@ -86,19 +98,25 @@ int main(int argc, char **argv)
         layer.loadImage(floatFile, palette, float(0));
         layer.DrawItem(&canvas);
     });
-    std::printf("  float, palette:            %7.1f ms\n", loadFloat);
+    std::printf("  float, palette, data in every cell: %5.1f ms\n", loadFloat);
+    const double loadSwath = medianMs(kRuns, [&] {
+        RasterLayer layer;
+        layer.loadImage(swathFile, palette, float(0));
+        layer.DrawItem(&canvas);
+    });
+    std::printf("  float, palette, swath (1/3 data):   %5.1f ms\n", loadSwath);
     const double loadShort = medianMs(kRuns, [&] {
         RasterLayer layer;
         layer.loadImage(shortFile, palette, short(0));
         layer.DrawItem(&canvas);
     });
-    std::printf("  signed 16-bit, palette:    %7.1f ms\n", loadShort);
+    std::printf("  signed 16-bit, palette:             %5.1f ms\n", loadShort);
     const double loadRgb = medianMs(kRuns, [&] {
         RasterLayer layer;
         layer.loadImage(shortFile, shortFile, shortFile, rgb, short(0));
         layer.DrawItem(&canvas);
     });
-    std::printf("  signed 16-bit, RGB (3 files): %4.1f ms\n", loadRgb);
+    std::printf("  signed 16-bit, RGB of 3 files:      %5.1f ms\n", loadRgb);
     {
         RasterLayer layer;
         QElapsedTimer t;
@@ -107,7 +125,13 @@ int main(int argc, char **argv)
         const double load = t.nsecsElapsed() / 1e6;
         t.restart();
         layer.DrawItem(&canvas);
-        std::printf("  (float: read and decompress %.1f ms, colour %.1f ms)\n", load, t.nsecsElapsed() / 1e6);
+        const double colour = t.nsecsElapsed() / 1e6;
+        QFile file(floatFile);
+        file.open(QIODevice::ReadOnly);
+        const QByteArray compressed = file.readAll();
+        const double inflate = medianMs(kRuns, [&] { qUncompress(compressed); });
+        std::printf("  (float: read and decompress %.1f ms, of which zlib inflate alone %.1f ms; colour %.1f ms)\n",
+                    load, inflate, colour);
     }
 
     struct Proj {
