@@ -93,24 +93,17 @@ int main(int argc, char **argv)
     const tag_RGBColor rgb{{1, 0, 1000}, {2, 0, 1000}, {3, 0, 1000}};
     constexpr int kRuns = 9;
     std::printf("\nload and colour one 3600 x 1800 layer into the canvas (median of %d)\n", kRuns);
-    const double loadFloat = medianMs(kRuns, [&] {
-        RasterLayer layer;
-        layer.loadImage(floatFile, palette, float(0));
-        layer.DrawItem(&canvas);
-    });
-    std::printf("  float, palette, data in every cell: %5.1f ms\n", loadFloat);
-    const double loadSwath = medianMs(kRuns, [&] {
-        RasterLayer layer;
-        layer.loadImage(swathFile, palette, float(0));
-        layer.DrawItem(&canvas);
-    });
-    std::printf("  float, palette, swath (1/3 data):   %5.1f ms\n", loadSwath);
-    const double loadShort = medianMs(kRuns, [&] {
-        RasterLayer layer;
-        layer.loadImage(shortFile, palette, short(0));
-        layer.DrawItem(&canvas);
-    });
-    std::printf("  signed 16-bit, palette:             %5.1f ms\n", loadShort);
+    auto paletteLoad = [&](const char *label, const QString &file, auto type) {
+        const double ms = medianMs(kRuns, [&] {
+            RasterLayer layer;
+            layer.loadImage(file, palette, type);
+            layer.DrawItem(&canvas);
+        });
+        std::printf("  %-35s %5.1f ms\n", label, ms);
+    };
+    paletteLoad("float, palette, data in every cell:", floatFile, float(0));
+    paletteLoad("float, palette, swath (1/3 data):", swathFile, float(0));
+    paletteLoad("signed 16-bit, palette:", shortFile, short(0));
     const double loadRgb = medianMs(kRuns, [&] {
         RasterLayer layer;
         layer.loadImage(shortFile, shortFile, shortFile, rgb, short(0));
