@@ -28,27 +28,22 @@
 
 namespace {
 
-// Peak resident memory of the process in MB since the last reset.
-double peakMb()
+// A memory figure of /proc/self/status in MB: "VmHWM:" the peak resident
+// memory since the last reset, "VmRSS:" the current one.
+double statusMb(const char *key)
 {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key))).trimmed().split(' ').first().toDouble() / 1024.0;
     return -1;
 }
 
-double currentMb()
+double peakMb()
 {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return -1;
+    return statusMb("VmHWM:");
 }
 
 // Starts a new peak (Linux: writing 5 to clear_refs resets VmHWM).
@@ -170,7 +165,7 @@ int main(int argc, char **argv)
         const QString path = dir + QLatin1Char('/') + name;
         Fixture::writeT1L1BCAI(path, swath(size));
         std::printf("\n%d x %d pixels (product file %.1f MB), resident before %.0f MB\n", size, size,
-                    QFileInfo(path).size() / 1048576.0, currentMb());
+                    QFileInfo(path).size() / 1048576.0, statusMb("VmRSS:"));
 
         for (const bool copy : {true, false}) {
             double best = 1e30, worst = 0, peak = 0;
