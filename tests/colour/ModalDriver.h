@@ -4,7 +4,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QtTest>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -50,6 +53,30 @@ public:
                 dialog->setCurrentColor(color);
                 dialog->accept();
             }
+        };
+    }
+    // Types the two texts into the value range dialog, key by key through its
+    // validators, and presses OK.
+    static Action typeRange(const QString &minText, const QString &maxText)
+    {
+        return [minText, maxText](QWidget *w) {
+            auto *minEdit = w->findChild<QLineEdit *>("txtMin");
+            auto *maxEdit = w->findChild<QLineEdit *>("txtMax");
+            auto *ok = w->findChild<QPushButton *>("btnOK");
+            if (!minEdit || !maxEdit || !ok)
+                return;
+            minEdit->clear();
+            QTest::keyClicks(minEdit, minText);
+            maxEdit->clear();
+            QTest::keyClicks(maxEdit, maxText);
+            ok->click();
+        };
+    }
+    static Action pressButton(const char *objectName)
+    {
+        return [objectName](QWidget *w) {
+            if (auto *button = w->findChild<QPushButton *>(objectName))
+                button->click();
         };
     }
     static Action cancelColor()
