@@ -23,8 +23,6 @@ using TalirData::T1L1BCAIProductInfo;
 
 namespace {
 
-constexpr int W = 3600;
-
 // A record of no particular kind, for the defaults of the base.
 class BareRecord : public ProductInfo
 {
@@ -34,20 +32,6 @@ public:
     int ReadMetaData() override { return 0; }
     int readProduct(hid_t, CstmForm::ProgressThreadDialog &) override { return 0; }
 };
-
-// Four pixels at known places (interval 0.1): pixel 0 lands in rows 549 and
-// 550 of column 3190, pixel 1 in row 1101 of column 1199, pixel 2 (just
-// west of 180) in row 900 of column 0; pixel 3 carries an invalid radiance.
-Fixture::T1L1BCAIProduct knownPixels()
-{
-    Fixture::T1L1BCAIProduct p;
-    p.pixels = 2;
-    p.lines = 2;
-    p.lat = {35.05f, -20.15f, 0.05f, 10.05f};
-    p.lon = {139.05f, -60.05f, 179.97f, 10.05f};
-    p.radiance = [](int band, int i) { return i == 3 ? -9998.0f : float(band * 10 + i) + 0.5f; };
-    return p;
-}
 
 const QVector<int> FULL_READ_PROGRESS{20, 21, 22, 23, 24, 25, 30, 32, 37, 38, 40, 42, 47, 48,
                                       50, 52, 57, 58, 60, 62, 67, 68, 69, 70};
@@ -257,7 +241,7 @@ void TstT1L1BCAIProduct::storageRootMissing()
 void TstT1L1BCAIProduct::readsAndWritesFourBands()
 {
     const QString path = m_case + "/" + Fixture::t1l1bcaiFileName();
-    QVERIFY(Fixture::writeT1L1BCAI(path, knownPixels()));
+    QVERIFY(Fixture::writeT1L1BCAI(path, Fixture::t1l1bcaiKnownPixels()));
     auto r = record(path);
     QVERIFY(r);
 
@@ -281,11 +265,8 @@ void TstT1L1BCAIProduct::readsAndWritesFourBands()
         QCOMPARE(image.declared, quint32(3600 * 1800 * 4));
         const QVector<float> v = image.values<float>();
         QCOMPARE(v.size(), 3600 * 1800);
-        const float p0 = b * 10 + 0.5f, p1 = b * 10 + 1.5f, p2 = b * 10 + 2.5f;
-        QCOMPARE(v[549 * W + 3190], p0);
-        QCOMPARE(v[550 * W + 3190], p0);
-        QCOMPARE(v[1101 * W + 1199], p1);
-        QCOMPARE(v[900 * W + 0], p2);
+        for (const auto &cell : Fixture::t1l1bcaiKnownCells(b))
+            QCOMPARE(v[cell.first], cell.second);
         // Everything else, the invalid pixel's cell included, is fill.
         QCOMPARE(std::count(v.begin(), v.end(), -9999.0f), qsizetype(3600 * 1800 - 4));
     }
