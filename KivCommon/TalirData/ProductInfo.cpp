@@ -84,9 +84,6 @@ int ProductInfo::ReadProduct(CstmForm::ProgressThreadDialog &dialog)
 {
     const hid_t fileId = fileOpenHdf(fileFullName);
     if (fileId < 0) {
-        // A failed open leaves HDF5's error stack of this (worker) thread
-        // filled; cleared here, it is not leaked.
-        H5Eclear2(H5E_DEFAULT);
         qDebug() << "read open err: " << fileFullName;
         return RESULT_READ;
     }
