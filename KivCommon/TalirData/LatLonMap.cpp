@@ -1,0 +1,212 @@
+#include "TalirData/LatLonMap.h"
+
+#include <QDebug>
+
+#include <climits>
+#include <cmath>
+
+namespace TalirData {
+
+int LatLonMap::Cells::size() const
+{
+    return m_map->cellTotal();
+}
+
+LatLonMap::Candidates LatLonMap::Cells::operator[](int cell) const
+{
+    return m_map->candidates(cell);
+}
+
+LatLonMap::LatLonMap(double size)
+    : cellSize(size)
+    , lonCount(0)
+    , latCount(0)
+    , m_cells(this)
+{
+    // A cell size that is no positive number, or one so small that the cell
+    // numbers would not fit an int, leaves a map without cells.
+    if (std::isfinite(size) && size > 0.0) {
+        const double lonCells = std::trunc(360.0 / size);
+        const double latCells = std::trunc(180.0 / size);
+        if (lonCells * latCells <= double(INT_MAX)) {
+            lonCount = int(lonCells);
+            latCount = int(latCells);
+        }
+    }
+    if (lonCount <= 0 || latCount <= 0) {
+        qDebug() << "LatLonMap: cell size out of range:" << size;
+        lonCount = 0;
+        latCount = 0;
+    }
+    init();
+}
+
+LatLonMap::~LatLonMap() = default;
+
+void LatLonMap::init()
+{
+    m_cellTotal = lonCount * latCount;
+    m_pendingCell.clear();
+    m_pendingIndex.clear();
+    m_offsets.clear();
+    m_indices.clear();
+    m_boxRows = 0;
+    m_boxCols = 0;
+    m_prepared = false;
+}
+
+int LatLonMap::rowOfLatitude(double lat) const
+{
+    if (!(lat >= -90.0 && lat <= 90.0) || latCount <= 0)
+        return -1;
+    // The northernmost row takes the latitudes within one cell of the pole,
+    // so that samples near the north pole stay apart from those near the
+    // south pole.
+    if (lat + cellSize >= 90.0)
+        return latCount - 1;
+    const int row = int((lat + 90.0) / cellSize);
+    return row < 0 ? 0 : row;
+}
+
+int LatLonMap::columnOfLongitude(double lon) const
+{
+    if (!(lon >= -180.0 && lon <= 180.0) || lonCount <= 0)
+        return -1;
+    // Longitudes within one cell of 180 share column 0 with those at -180.
+    if (lon + cellSize >= 180.0)
+        return 0;
+    const int col = int((lon + 180.0) / cellSize);
+    return col < 0 ? 0 : col;
+}
+
+int LatLonMap::cellNumber(double lat, double lon) const
+{
+    const int row = rowOfLatitude(lat);
+    const int col = columnOfLongitude(lon);
+    if (row < 0 || col < 0 || row >= latCount || col >= lonCount)
+        return NO_CELL;
+    return col + row * lonCount;
+}
+
+void LatLonMap::setLatLon(double lat, double lon, const int &index)
+{
+    const int cell = cellNumber(lat, lon);
+    if (cell == NO_CELL)
+        return;
+    if (m_prepared)
+        unprepare();
+    m_pendingCell.push_back(cell);
+    m_pendingIndex.push_back(index);
+}
+
+bool LatLonMap::getCordvec(double &lat, double &lon, int &cell)
+{
+    cell = cellNumber(lat, lon);
+    if (cell == NO_CELL) {
+        qDebug("ERR MapIndex: %d rLat:%f rLon:%f", cell, lat, lon);
+        return false;
+    }
+    prepare();
+    return !candidates(cell).isEmpty();
+}
+
+const LatLonMap::Cells *LatLonMap::getvecMap()
+{
+    prepare();
+    return &m_cells;
+}
+
+int LatLonMap::sampleCount() const
+{
+    return m_prepared ? int(m_indices.size()) : int(m_pendingIndex.size());
+}
+
+void LatLonMap::prepare()
+{
+    if (m_prepared)
+        return;
+    m_prepared = true;
+    m_offsets.clear();
+    m_indices.clear();
+    m_boxRows = 0;
+    m_boxCols = 0;
+    const size_t n = m_pendingCell.size();
+    if (n == 0)
+        return;
+
+    int rowMin = INT_MAX, rowMax = -1, colMin = INT_MAX, colMax = -1;
+    for (const int cell : m_pendingCell) {
+        const int row = cell / lonCount;
+        const int col = cell % lonCount;
+        rowMin = std::min(rowMin, row);
+        rowMax = std::max(rowMax, row);
+        colMin = std::min(colMin, col);
+        colMax = std::max(colMax, col);
+    }
+    m_rowMin = rowMin;
+    m_colMin = colMin;
+    m_boxRows = rowMax - rowMin + 1;
+    m_boxCols = colMax - colMin + 1;
+    const size_t boxCells = size_t(m_boxRows) * size_t(m_boxCols);
+
+    // Counting sort by cell; stable, so each cell keeps its insertion order.
+    m_offsets.assign(boxCells + 1, 0);
+    auto boxIndex = [this](int cell) {
+        return size_t(cell / lonCount - m_rowMin) * size_t(m_boxCols) + size_t(cell % lonCount - m_colMin);
+    };
+    for (const int cell : m_pendingCell)
+        ++m_offsets[boxIndex(cell) + 1];
+    for (size_t b = 0; b < boxCells; ++b)
+        m_offsets[b + 1] += m_offsets[b];
+    m_indices.resize(n);
+    // m_offsets[b] runs as the cursor of cell b; afterwards it holds the end
+    // of b, which is the start of b + 1, and the array is shifted back.
+    for (size_t i = 0; i < n; ++i)
+        m_indices[size_t(m_offsets[boxIndex(m_pendingCell[i])]++)] = m_pendingIndex[i];
+    for (size_t b = boxCells; b > 0; --b)
+        m_offsets[b] = m_offsets[b - 1];
+    m_offsets[0] = 0;
+
+    std::vector<int>().swap(m_pendingCell);
+    std::vector<int>().swap(m_pendingIndex);
+}
+
+void LatLonMap::unprepare()
+{
+    // Back to (cell, index) pairs, cell by cell: the order within each cell,
+    // which is all that lookups see, is kept.
+    m_pendingCell.clear();
+    m_pendingIndex.clear();
+    m_pendingCell.reserve(m_indices.size());
+    m_pendingIndex.reserve(m_indices.size());
+    for (int r = 0; r < m_boxRows; ++r) {
+        for (int c = 0; c < m_boxCols; ++c) {
+            const size_t b = size_t(r) * size_t(m_boxCols) + size_t(c);
+            const int cell = (c + m_colMin) + (r + m_rowMin) * lonCount;
+            for (int k = m_offsets[b]; k < m_offsets[b + 1]; ++k) {
+                m_pendingCell.push_back(cell);
+                m_pendingIndex.push_back(m_indices[size_t(k)]);
+            }
+        }
+    }
+    std::vector<int>().swap(m_offsets);
+    std::vector<int>().swap(m_indices);
+    m_boxRows = 0;
+    m_boxCols = 0;
+    m_prepared = false;
+}
+
+LatLonMap::Candidates LatLonMap::candidates(int cell) const
+{
+    if (!m_prepared || cell < 0 || cell >= m_cellTotal || m_boxRows == 0)
+        return Candidates();
+    const int row = cell / lonCount - m_rowMin;
+    const int col = cell % lonCount - m_colMin;
+    if (row < 0 || row >= m_boxRows || col < 0 || col >= m_boxCols)
+        return Candidates();
+    const size_t b = size_t(row) * size_t(m_boxCols) + size_t(col);
+    const int first = m_offsets[b];
+    return Candidates(m_indices.data() + first, m_offsets[b + 1] - first);
+}
+
+} // namespace TalirData

@@ -1,0 +1,122 @@
+#ifndef TALIRDATA_LATLONMAP_H
+#define TALIRDATA_LATLONMAP_H
+
+#include <vector>
+
+namespace TalirData {
+
+// A coarse latitude/longitude bucket grid whose cells hold sample indices, so
+// that the sample nearest to a position is searched among the few samples of
+// its cell only.
+//
+// Cells are numbered col + row * lonCount; rows run from the south (row 0
+// begins at latitude -90), columns from longitude -180. Longitudes within one
+// cell of 180 fold into column 0, where their neighbours across the date line
+// lie; latitudes within one cell of 90 go to the northernmost row.
+//
+// The indices are kept in one flat array ordered by cell (with an offset per
+// cell of the occupied rectangle) rather than one list per cell: the
+// candidates of a cell and their order of insertion are the same, without
+// millions of small allocations. The map arranges itself into that layout on
+// the first lookup (or on prepare()); lookups are then read-only and may run
+// on several threads at once.
+class LatLonMap
+{
+public:
+    // The candidates of one cell, in the order in which they were set.
+    class Candidates
+    {
+    public:
+        Candidates() = default;
+        Candidates(const int *first, int count) : m_first(first), m_count(count) {}
+        const int *begin() const { return m_first; }
+        const int *end() const { return m_first + m_count; }
+        int size() const { return m_count; }
+        bool isEmpty() const { return m_count == 0; }
+        int operator[](int i) const { return m_first[i]; }
+        int at(int i) const { return m_first[i]; }
+
+    private:
+        const int *m_first = nullptr;
+        int m_count = 0;
+    };
+
+    // What getvecMap() hands out: every cell of the map by its number.
+    class Cells
+    {
+    public:
+        explicit Cells(const LatLonMap *map) : m_map(map) {}
+        int size() const;
+        Candidates operator[](int cell) const;
+        Candidates at(int cell) const { return (*this)[cell]; }
+
+    private:
+        const LatLonMap *m_map;
+    };
+
+    // Value of a cell number for a position that has no cell.
+    static constexpr int NO_CELL = -999;
+
+    explicit LatLonMap(double cellSize);
+    virtual ~LatLonMap();
+    LatLonMap(const LatLonMap &) = delete;
+    LatLonMap &operator=(const LatLonMap &) = delete;
+
+    // Empties every cell.
+    void init();
+
+    // Puts the sample index into the cell of (lat, lon); a position without a
+    // cell is dropped without a message.
+    void setLatLon(double lat, double lon, const int &index);
+
+    // Sets cellNumber to the cell of (lat, lon), or NO_CELL; true when that
+    // cell holds at least one index. A position without a cell is logged.
+    bool getCordvec(double &lat, double &lon, int &cellNumber);
+
+    // Every cell with its candidates (arranges the map first).
+    const Cells *getvecMap();
+
+    // Cell number of a position, NO_CELL for a position outside -90..90 and
+    // -180..180, one that is not a number, or a map without cells.
+    int cellNumber(double lat, double lon) const;
+    int cellTotal() const { return m_cellTotal; }
+    int rowOfLatitude(double lat) const;
+    int columnOfLongitude(double lon) const;
+
+    // Arranges the indices set so far into the flat layout. Called by the
+    // first lookup; call it before sharing the map between threads.
+    void prepare();
+    bool isPrepared() const { return m_prepared; }
+    // The candidates of a cell; the map must be prepared.
+    Candidates candidates(int cell) const;
+    int sampleCount() const;
+
+    double cellSize;
+    int lonCount;
+    int latCount;
+
+private:
+    void unprepare();
+
+    int m_cellTotal = 0;
+
+    // While filling: (cell, index) pairs in the order of insertion.
+    std::vector<int> m_pendingCell;
+    std::vector<int> m_pendingIndex;
+
+    // Prepared: the rectangle of occupied cells, and for each cell of it the
+    // range [m_offsets[b], m_offsets[b + 1]) of m_indices.
+    bool m_prepared = false;
+    int m_rowMin = 0;
+    int m_colMin = 0;
+    int m_boxRows = 0;
+    int m_boxCols = 0;
+    std::vector<int> m_offsets;
+    std::vector<int> m_indices;
+
+    Cells m_cells;
+};
+
+} // namespace TalirData
+
+#endif // TALIRDATA_LATLONMAP_H

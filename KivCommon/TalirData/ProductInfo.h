@@ -1,0 +1,354 @@
+#ifndef TALIRDATA_PRODUCTINFO_H
+#define TALIRDATA_PRODUCTINFO_H
+
+#include "TalirData/CommonUtil.h"
+#include "TalirData/GridImageSpec.h"
+#include "TalirData/LatLonMap.h"
+#include "TalirData/TalirTypes.h"
+
+#include <hdf5.h>
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QDebug>
+#include <QSaveFile>
+#include <QString>
+#include <QVector>
+
+#include <cfloat>
+#include <cmath>
+#include <functional>
+#include <type_traits>
+
+class QDomDocument;
+class QDomElement;
+
+namespace CstmForm {
+class ProgressThreadDialog;
+}
+
+namespace TalirData {
+
+// Result codes of the product record, the product classes and the library.
+enum ResultCode : int {
+    RESULT_OK = 0,
+    RESULT_INVALID_NAME = -100,
+    // A file name or path that the library list cannot hold (",", CR, LF).
+    RESULT_UNLISTABLE_NAME = -101,
+    RESULT_DIR_NOT_CREATED = -200,
+    // The storage directory belongs to another registered product.
+    RESULT_DIR_IN_USE = -201,
+    RESULT_READ = -300,
+    RESULT_LIST_NOT_WRITTEN = -301,
+    RESULT_COPY = -400,
+    RESULT_META_NOT_READ = -403,
+    RESULT_META_NOT_WRITTEN = -404,
+    RESULT_CANCELED = -500
+};
+
+// Width and height of the global image grid (0.1 degree).
+constexpr int GRID_WIDTH = 3600;
+constexpr int GRID_HEIGHT = 1800;
+
+// Abstract product record: one registered product file with its catalogue
+// fields, storage directory, display items and bands. Fixes the read order of
+// a registration (ReadProduct), the storage layout, the metadata frame, and
+// offers the resampling onto the global grid and the image-file writer.
+class ProductInfo
+{
+public:
+    ProductInfo();
+    virtual ~ProductInfo();
+    ProductInfo(const ProductInfo &) = delete;
+    ProductInfo &operator=(const ProductInfo &) = delete;
+
+    virtual int init() = 0;
+    virtual int ReadProduct(CstmForm::ProgressThreadDialog &dialog);
+    virtual int WriteMetaData() = 0;
+    virtual int ReadMetaData() = 0;
+    virtual QString GetImageBinFileName(int band);
+    virtual bool isShowViewerProduct();
+    virtual int getPixelLineNum(hid_t fileId);
+    virtual int getObsDate(hid_t fileId);
+    virtual int getLatLon(hid_t fileId);
+    virtual int getObsPoint(hid_t fileId);
+    virtual int readProduct(hid_t fileId, CstmForm::ProgressThreadDialog &dialog) = 0;
+
+    // Builds and creates saveBaseDir/YYYY/MM/DD/base for the 8-digit date
+    // and the file name; outPath is set before anything is created.
+    bool makeStrageOutDirPath(QString date, QString fileName, QString &outPath);
+
+    // Index of the sample nearest to the point among the candidates of its
+    // cell; false when the cell is empty or a candidate lies beyond lat/lon.
+    template <typename T>
+    static bool getImgXY(const QVector<T> &lat, const QVector<T> &lon, const T &pointLat, const T &pointLon,
+                         int &index, LatLonMap &map);
+
+    // Nearest-sample resampling of values onto a W x H grid of 0.1 degree
+    // (row 0 at latitude 90, column 0 at longitude -180); out gets W x H
+    // elements. Cells without data hold -9999 for float and 16-bit values and
+    // keep their element for 8-bit values.
+    template <typename S, typename V>
+    static void thinningImage(const QVector<S> &lat, const QVector<S> &lon, int W, int H, const QVector<V> &values,
+                              QVector<V> &out, LatLonMap &map, QVector<V> invalidValues);
+
+    // Writes values as an image file: qCompress at level 9 of the raw array,
+    // through a temporary file that replaces path only when all was written.
+    template <typename T>
+    static bool writeImageFile(const QVector<T> &values, QString path);
+
+    // Catalogue and display fields (read and written by the library and the
+    // main program).
+    QString parameterPath;
+    TalirData::ProductType ProductType = UNKNOWN;
+    QString fileName;
+    QString fileFullName;
+    QString startDate;
+    QString endDate;
+    QString satelliteName;
+    QString sensorName;
+    LevelType Level = LevelType::OTHER;
+    int pass = -999;
+    int scene = -999;
+    int frameNum = -999;
+    BandType band = BandType::OTHER;
+    QString code;
+    QString dispItem = QStringLiteral("");
+    QVector<QString> dispItemList;
+    QString storagePath;
+    QDateTime registeredDate;
+    QString saveBaseDir = QStringLiteral("");
+    bool isLoadedFromList = false;
+    bool isOnMap = false;
+    bool isChecked = false;
+    QString metaFileName = QStringLiteral("prodInfo.xml");
+    QVector<int> bandList;
+
+protected:
+    // Metadata frame: a document whose root "doc" the builder fills; written
+    // as UTF-8 with an indentation of 4. 0, or -404.
+    int writeMetaDocument(const std::function<int(QDomDocument &, QDomElement &)> &build);
+    // Plain elements (tag, text) under the root, in order.
+    int writeMetaValues(const QVector<QPair<QString, QString>> &elements);
+    // Parses the metadata file; root is its "doc" element. 0, or -403.
+    int readMetaDocument(QDomElement &root);
+    static void appendTextElement(QDomDocument &doc, QDomElement &parent, const QString &tag, const QString &text);
+
+    // Runs a table of images: for each row reads its dataset, resamples it
+    // over the positions (the row's own, or lat/lon with one map of cellSize
+    // shared by the table) and writes its file into storagePath, setting the
+    // row's progress values and checking for a cancel after each.
+    // 0, -300, or -500 when cancelled.
+    int writeGridImages(const hid_t &fileId, const QVector<GridImageSpec> &table, const QVector<float> &lat,
+                        const QVector<float> &lon, double cellSize, CstmForm::ProgressThreadDialog &dialog);
+    // Reads one row's dataset as image values; 0 or -300.
+    template <typename V>
+    static int readGridValues(const hid_t &fileId, const GridImageSpec &spec, QVector<V> &values);
+    // Registers every sample that has both a latitude and a longitude.
+    template <typename S>
+    static void fillLatLonMap(LatLonMap &map, const QVector<S> &lat, const QVector<S> &lon);
+    // Resamples values over the positions and writes path; false when the
+    // file was not written.
+    template <typename S, typename V>
+    static bool resampleToFile(const QVector<S> &lat, const QVector<S> &lon, const QVector<V> &values,
+                               LatLonMap &map, const QVector<V> &invalidValues, const QString &path);
+
+    // Sets a progress value and tells whether the user cancelled.
+    static bool progressCanceled(CstmForm::ProgressThreadDialog &dialog, int value);
+    static bool isCanceled(CstmForm::ProgressThreadDialog &dialog);
+    static void setProgress(CstmForm::ProgressThreadDialog &dialog, int value);
+    // Local time "yyyy/MM/dd hh:mm:ss" for log lines.
+    static QString logTime();
+
+private:
+    template <typename V>
+    int writeGridImage(const hid_t &fileId, const GridImageSpec &spec, const QVector<float> &lat,
+                       const QVector<float> &lon, LatLonMap *sharedMap, double cellSize,
+                       CstmForm::ProgressThreadDialog &dialog);
+};
+
+namespace detail {
+
+// How resampling treats a value type: what is invalid, what a cell without
+// data holds.
+template <typename V>
+struct GridValue;
+
+template <>
+struct GridValue<float> {
+    static constexpr bool fillsEmptyCells = true;
+    static float fill() { return -9999.0f; }
+    static bool invalid(float v, const QVector<float> &list)
+    {
+        // A sample that is not a number or infinite carries no data.
+        if (!std::isfinite(v))
+            return true;
+        for (const float x : list)
+            if (std::fabs(v - x) < FLT_EPSILON)
+                return true;
+        return false;
+    }
+};
+
+template <>
+struct GridValue<short> {
+    static constexpr bool fillsEmptyCells = true;
+    static short fill() { return -9999; }
+    static bool invalid(short v, const QVector<short> &list) { return list.contains(v); }
+};
+
+template <>
+struct GridValue<unsigned char> {
+    static constexpr bool fillsEmptyCells = false;
+    static unsigned char fill() { return 0; }
+    static bool invalid(unsigned char v, const QVector<unsigned char> &list) { return list.contains(v); }
+};
+
+template <>
+struct GridValue<signed char> {
+    static constexpr bool fillsEmptyCells = false;
+    static signed char fill() { return 0; }
+    static bool invalid(signed char v, const QVector<signed char> &list) { return list.contains(v); }
+};
+
+// Index of the candidate nearest to (pointLat, pointLon); -1 when a
+// candidate lies beyond the positions (logged), with index keeping the best
+// candidate found before it.
+template <typename T>
+inline bool nearestCandidate(const QVector<T> &lat, const QVector<T> &lon, const LatLonMap::Candidates &cands,
+                             const T &pointLat, const T &pointLon, int &index)
+{
+    T best = T(10000000);
+    const int n = std::min(lat.size(), lon.size());
+    for (const int k : cands) {
+        if (k < 0 || k >= n) {
+            qDebug() << "index over index:" << k;
+            return false;
+        }
+        const T d = CommonUtil::getDist<T>(lat[k], lon[k], pointLat, pointLon);
+        if (d < best) {
+            index = k;
+            best = d;
+        }
+    }
+    return true;
+}
+
+} // namespace detail
+
+template <typename T>
+bool ProductInfo::getImgXY(const QVector<T> &lat, const QVector<T> &lon, const T &pointLat, const T &pointLon,
+                           int &index, LatLonMap &map)
+{
+    index = 0;
+    double dLat = double(pointLat);
+    double dLon = double(pointLon);
+    int cell = LatLonMap::NO_CELL;
+    if (!map.getCordvec(dLat, dLon, cell))
+        return false;
+    if (cell < 0 || cell >= map.cellTotal()) {
+        qDebug() << "mapIndex over mapIndex:" << cell;
+        return false;
+    }
+    return detail::nearestCandidate(lat, lon, map.candidates(cell), pointLat, pointLon, index);
+}
+
+template <typename S, typename V>
+void ProductInfo::thinningImage(const QVector<S> &lat, const QVector<S> &lon, int W, int H, const QVector<V> &values,
+                                QVector<V> &out, LatLonMap &map, QVector<V> invalidValues)
+{
+    static_assert(std::is_same<S, float>::value || std::is_same<S, double>::value,
+                  "positions are float or double");
+    using Rule = detail::GridValue<V>;
+    if (W <= 0 || H <= 0) {
+        out.resize(0);
+        return;
+    }
+    out.resize(W * H);
+    if (invalidValues.isEmpty())
+        qDebug() << "thinningImage" << "Warning: inValList.size() == 0";
+    map.prepare();
+
+    // The grid point of column i and row j, rounded to the position type, and
+    // its bucket column and row: the same for every row and column, so each
+    // is computed once.
+    QVector<S> pointLon(W);
+    QVector<int> cellCol(W);
+    for (int i = 0; i < W; ++i) {
+        pointLon[i] = S(double(i) * 0.1 - 180.0);
+        cellCol[i] = map.columnOfLongitude(double(pointLon[i]));
+    }
+    int overIndexLogs = 0;
+    for (int j = 0; j < H; ++j) {
+        const S pointLat = S(double(j) * (-0.1) + 90.0);
+        const int cellRow = map.rowOfLatitude(double(pointLat));
+        V *row = out.data() + qsizetype(j) * W;
+        for (int i = 0; i < W; ++i) {
+            int k = -1;
+            bool found = false;
+            if (cellRow >= 0 && cellCol[i] >= 0) {
+                const LatLonMap::Candidates cands = map.candidates(cellCol[i] + cellRow * map.lonCount);
+                if (!cands.isEmpty()) {
+                    k = 0;
+                    found = detail::nearestCandidate(lat, lon, cands, pointLat, pointLon[i], k);
+                }
+            }
+            if (found && (k < 0 || k >= values.size())) {
+                // One line per call: a value list shorter than the positions
+                // would otherwise write a line for every cell it misses.
+                if (overIndexLogs++ == 0)
+                    qDebug() << "thinningImage" << "ERR:index over  index:" << k;
+                found = false;
+            }
+            if (found && !Rule::invalid(values[k], invalidValues)) {
+                row[i] = values[k];
+            } else if (Rule::fillsEmptyCells) {
+                row[i] = Rule::fill();
+            }
+        }
+    }
+    if (overIndexLogs > 1)
+        qDebug() << "thinningImage" << "index over: cells without data:" << overIndexLogs;
+}
+
+template <typename T>
+bool ProductInfo::writeImageFile(const QVector<T> &values, QString path)
+{
+    const qint64 bytes = qint64(values.size()) * qint64(sizeof(T));
+    if (bytes > qint64(INT_MAX))
+        return false;
+    const QByteArray packed = qCompress(reinterpret_cast<const uchar *>(values.constData()), int(bytes), 9);
+    if (packed.isEmpty())
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    // The flush reports a write that the buffer had accepted but the disk
+    // did not.
+    if (file.write(packed) != packed.size() || !file.flush()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+template <typename S>
+void ProductInfo::fillLatLonMap(LatLonMap &map, const QVector<S> &lat, const QVector<S> &lon)
+{
+    const int n = std::min(lat.size(), lon.size());
+    for (int i = 0; i < n; ++i)
+        map.setLatLon(double(lat[i]), double(lon[i]), i);
+}
+
+template <typename S, typename V>
+bool ProductInfo::resampleToFile(const QVector<S> &lat, const QVector<S> &lon, const QVector<V> &values,
+                                 LatLonMap &map, const QVector<V> &invalidValues, const QString &path)
+{
+    QVector<V> grid;
+    thinningImage<S, V>(lat, lon, GRID_WIDTH, GRID_HEIGHT, values, grid, map, invalidValues);
+    return writeImageFile<V>(grid, path);
+}
+
+} // namespace TalirData
+
+#endif // TALIRDATA_PRODUCTINFO_H

@@ -1,0 +1,268 @@
+#include "TalirData/TlkWrapper.h"
+
+#include "tlk_com.h"
+
+#include <QDebug>
+#include <QFile>
+
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+namespace TalirData {
+
+namespace {
+
+// Owns a buffer handed out by the tool kit and frees it on scope exit.
+class TlkBuffer
+{
+public:
+    TlkBuffer() = default;
+    ~TlkBuffer() { std::free(m_data); }
+    TlkBuffer(const TlkBuffer &) = delete;
+    TlkBuffer &operator=(const TlkBuffer &) = delete;
+    void **out() { return &m_data; }
+    template <typename T> const T *as() const { return static_cast<const T *>(m_data); }
+private:
+    void *m_data = nullptr;
+};
+
+// A dataset read by one tool-kit reader: rank, extents and buffer.
+struct TlkRead
+{
+    int rank = 0;
+    hsize_t extents[TLK_MAX_RANK] = {};
+    TlkBuffer buffer;
+
+    quint64 elementCount() const
+    {
+        quint64 n = rank > 0 ? 1 : 0;
+        for (int i = 0; i < rank; ++i)
+            n *= extents[i];
+        return n;
+    }
+};
+
+typedef int (*TlkReader)(int *, hsize_t *, void **, hid_t, const char *);
+
+// Reads a whole dataset of rank 1 to maxRank into out, rows one after the
+// other. A dataset of another rank or without elements is a failure and
+// leaves out as it was.
+template <typename T>
+int readVector(const hid_t &fileId, const char *datasetPath, TlkReader reader, int maxRank, QVector<T> &out)
+{
+    TlkRead read;
+    if (reader(&read.rank, read.extents, read.buffer.out(), fileId, datasetPath) != 0)
+        return RESULT_NG;
+    const quint64 n = read.elementCount();
+    if (read.rank < 1 || read.rank > maxRank || n == 0 || n > quint64(std::numeric_limits<int>::max()))
+        return RESULT_NG;
+    out.resize(int(n));
+    std::memcpy(out.data(), read.buffer.as<T>(), size_t(n) * sizeof(T));
+    return 0;
+}
+
+// The first element of a dataset of any rank.
+template <typename T>
+int readFirst(const hid_t &fileId, const char *datasetPath, TlkReader reader, T &out)
+{
+    TlkRead read;
+    if (reader(&read.rank, read.extents, read.buffer.out(), fileId, datasetPath) != 0)
+        return RESULT_NG;
+    if (read.elementCount() == 0)
+        return RESULT_NG;
+    std::memcpy(&out, read.buffer.as<T>(), sizeof(T));
+    return 0;
+}
+
+// Size in bytes of one element of a dataset, 0 when it cannot be told.
+size_t elementSize(const hid_t &fileId, const char *datasetPath)
+{
+    hid_t dataset;
+    H5E_BEGIN_TRY {
+        dataset = H5Dopen2(fileId, datasetPath, H5P_DEFAULT);
+    } H5E_END_TRY;
+    if (dataset < 0)
+        return 0;
+    size_t size = 0;
+    const hid_t type = H5Dget_type(dataset);
+    if (type >= 0) {
+        size = H5Tget_size(type);
+        H5Tclose(type);
+    }
+    H5Dclose(dataset);
+    return size;
+}
+
+} // namespace
+
+void qstringToChar(QString text, char *dest, int capacity)
+{
+    if (dest == nullptr || capacity <= 0)
+        return;
+    const QByteArray bytes = text.toLocal8Bit();
+    const int n = qMin(bytes.size(), capacity - 1);
+    std::memcpy(dest, bytes.constData(), size_t(n));
+    dest[n] = '\0';
+}
+
+hid_t fileOpenHdf(QString path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    hid_t file;
+    H5E_BEGIN_TRY {
+        file = H5Fopen(name.constData(), H5F_ACC_RDONLY, H5P_DEFAULT);
+    } H5E_END_TRY;
+    if (file < 0) {
+        qDebug().noquote() << QStringLiteral("file open err: ") + path;
+        return FILE_OPEN_ERROR;
+    }
+    return file;
+}
+
+bool fileCloseHdf(const hid_t &fileId)
+{
+    if (tlk_com_hdfclose(fileId) < 0) {
+        qDebug() << "close NG";
+        return false;
+    }
+    return true;
+}
+
+int tlkfuncReadCar(const hid_t &fileId, const char *datasetPath, QVector<QString> &out)
+{
+    int rank = 0;
+    hsize_t extents[TLK_MAX_RANK] = {};
+    int length = 0;
+    char *strings = nullptr;
+    if (tlk_com_readchar(&rank, extents, &length, &strings, fileId, datasetPath) != 0) {
+        std::free(strings);
+        return RESULT_NG;
+    }
+    const quint64 count = rank > 0 ? extents[rank - 1] : 1;
+    if (count == 0 || count > quint64(std::numeric_limits<int>::max())) {
+        std::free(strings);
+        return RESULT_NG;
+    }
+    out.resize(int(count));
+    for (int i = 0; i < int(count); ++i) {
+        const char *s = strings + size_t(i) * size_t(length + 1);
+        out[i] = QString::fromUtf8(s, int(strnlen(s, size_t(length))));
+    }
+    std::free(strings);
+    return 0;
+}
+
+int tlkfuncReadi1s(const hid_t &fileId, const char *datasetPath, QVector<signed char> &out)
+{
+    return readVector(fileId, datasetPath, tlk_com_readi1s, 2, out);
+}
+
+int tlkfuncReadi2s(const hid_t &fileId, const char *datasetPath, short &out)
+{
+    return readFirst(fileId, datasetPath, tlk_com_readi2s, out);
+}
+
+int tlkfuncReadi2s(const hid_t &fileId, const char *datasetPath, QVector<short> &out)
+{
+    return readVector(fileId, datasetPath, tlk_com_readi2s, 2, out);
+}
+
+int tlkfuncReadi2u(const hid_t &fileId, const char *datasetPath, QVector<unsigned short> &out)
+{
+    return readVector(fileId, datasetPath, tlk_com_readi2u, 2, out);
+}
+
+int tlkfuncReadi4s(const hid_t &fileId, const char *datasetPath, int &out)
+{
+    return readFirst(fileId, datasetPath, tlk_com_readi4s, out);
+}
+
+int tlkfuncReadi4s(const hid_t &fileId, const char *datasetPath, QVector<int> &out)
+{
+    return readVector(fileId, datasetPath, tlk_com_readi4s, 2, out);
+}
+
+int tlkfuncReadr4(const hid_t &fileId, const char *datasetPath, QVector<float> &out)
+{
+    out.clear();
+    return readVector(fileId, datasetPath, tlk_com_readr4, 3, out);
+}
+
+int tlkfuncReadr8(const hid_t &fileId, const char *datasetPath, const int &column, QVector<double> &out)
+{
+    TlkRead read;
+    if (tlk_com_readr8(&read.rank, read.extents, read.buffer.out(), fileId, datasetPath) != 0)
+        return RESULT_NG;
+    const quint64 total = read.elementCount();
+    const quint64 d0 = read.rank > 0 ? read.extents[0] : 0;
+    const quint64 d1 = read.rank > 1 ? read.extents[1] : 0;
+    if (total == 0 || column < 0)
+        return RESULT_NG;
+    const double *values = read.buffer.as<double>();
+    if (d0 != 0 && d1 != 0) {
+        // Column `column` of a [d0][d1] array.
+        if (quint64(column) >= d1)
+            return RESULT_NG;
+        for (quint64 i = quint64(column); i < d0 * d1; i += d1)
+            out.append(values[i]);
+    } else {
+        if (quint64(column) >= total)
+            return RESULT_NG;
+        for (quint64 i = quint64(column); i < total; ++i)
+            out.append(values[i]);
+    }
+    return 0;
+}
+
+int tlkfuncReadDate(const hid_t &fileId, const char *datasetPath, QVector<QString> &out)
+{
+    QVector<QString> strings;
+    if (tlkfuncReadCar(fileId, datasetPath, strings) != 0)
+        return RESULT_NG;
+    out.resize(strings.size());
+    for (int i = 0; i < strings.size(); ++i) {
+        const QString &s = strings.at(i);
+        if (s == QLatin1String("-")) {
+            out[i] = QString();
+            continue;
+        }
+        QString date = s.left(23);
+        date.replace(QLatin1Char('-'), QLatin1Char('/'));
+        date.replace(QLatin1Char('T'), QLatin1Char(' '));
+        out[i] = date;
+    }
+    return 0;
+}
+
+int tlkfuncReadDateStruct(const hid_t &fileId, const char *datasetPath, QVector<QString> &out)
+{
+    // Year (int32), month, day, hour, minute (int8 each), seconds (float32).
+    constexpr size_t recordSize = 12;
+    TlkRead read;
+    if (tlk_com_readstruct(&read.rank, read.extents, read.buffer.out(), fileId, datasetPath) != 0)
+        return RESULT_NG;
+    // The records are copied by their fixed layout: a compound of another
+    // size would be read past its buffer.
+    if (elementSize(fileId, datasetPath) != recordSize)
+        return RESULT_NG;
+    const quint64 total = read.elementCount();
+    const quint64 count = read.rank > 0 ? read.extents[0] : 0;
+    if (count == 0 || count > total || count > quint64(std::numeric_limits<int>::max()))
+        return RESULT_NG;
+    const unsigned char *bytes = read.buffer.as<unsigned char>();
+    out.resize(int(count));
+    for (int i = 0; i < int(count); ++i) {
+        const unsigned char *r = bytes + size_t(i) * recordSize;
+        qint32 year;
+        float seconds;
+        std::memcpy(&year, r, 4);
+        std::memcpy(&seconds, r + 8, 4);
+        out[i] = QString::asprintf("%4d/%02d/%02d %02d:%02d:%06.3f", int(year), int(qint8(r[4])), int(qint8(r[5])),
+                                   int(qint8(r[6])), int(qint8(r[7])), double(seconds))
+                     .left(23);
+    }
+    return 0;
+}
+
+} // namespace TalirData

@@ -1,0 +1,35 @@
+#ifndef TALIRDATA_TLKWRAPPERCAI2_H
+#define TALIRDATA_TLKWRAPPERCAI2_H
+
+// Qt-side access to the CAI-2 geolocation of the tool kit: the latitude and
+// longitude of every pixel of a level 1A band as two vectors, each pixel
+// also filed into a position lookup grid.
+
+#include "TalirData/TalirTypes.h"
+
+#include <hdf5.h>
+
+#include <QString>
+#include <QVector>
+
+namespace TalirData {
+
+class LatLonMap;
+
+// Geolocates lines startLine..endLine and pixels startPixel..endPixel
+// (1-based, inclusive) of a band of an open CAI-2 level 1A product with the
+// sensor parameter files of parameterDirectory. The vectors become
+// endLine x endPixel values in the element order of the band's image
+// (line L, pixel P at (L - 1) * endPixel + (P - 1)); pixels before the
+// window hold -999 and are not filed into the map. Returns 0, -100 when the
+// working buffer cannot be allocated, or RESULT_NG when the geolocation
+// fails (vectors and map untouched) or the vectors cannot be filled
+// (vectors emptied, map emptied).
+int tlkfuncCai2Setlatlon(const hid_t &fileId, const int &startLine, const int &startPixel,
+                         const int &endLine, const int &endPixel, const int &band,
+                         QString parameterDirectory, QVector<double> &latitudes,
+                         QVector<double> &longitudes, LatLonMap &map);
+
+} // namespace TalirData
+
+#endif // TALIRDATA_TLKWRAPPERCAI2_H

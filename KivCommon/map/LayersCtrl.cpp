@@ -1,0 +1,273 @@
+#include "map/LayersCtrl.h"
+
+#include "map/CanvasCutter.h"
+#include "map/MapBillboard.h"
+#include "map/PointLayer.h"
+#include "map/RasterLayer.h"
+#include "map/ReferenceMap.h"
+#include "map/TileGrid.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace TalirLayer {
+
+namespace {
+constexpr int kCanvasWidth = RasterLayer::kGridWidth;
+constexpr int kCanvasHeight = RasterLayer::kGridHeight;
+constexpr int kMinOverlayWidth = 380;
+constexpr int kMinOverlayHeight = 300;
+} // namespace
+
+LayersCtrl::LayersCtrl(TalirMap::TileGrid *grid)
+    : QWidget(grid)
+    , m_grid(grid)
+    , m_colorBar(nullptr)
+{
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    setGeometry(0, 0, grid->GetMapDispWidth(), grid->GetMapDispHeight());
+    show();
+    initLayers();
+}
+
+LayersCtrl::~LayersCtrl() = default;
+
+void LayersCtrl::initLayers()
+{
+    m_view = QImage();
+    m_rasterCount = 0;
+    resetRasterLayer();
+
+    connect(m_grid, &TalirMap::TileGrid::TileGridUpdated, this, &LayersCtrl::viewLayerSlot);
+
+    m_billboard = new TalirMap::MapBillboard(this);
+    m_billboard->InitWidgets(m_grid);
+    m_billboard->setWindowFlags(m_billboard->windowFlags() | Qt::FramelessWindowHint);
+    m_scaleShown = true;
+
+    m_refMap = new TalirMap::ReferenceMap(this);
+    m_refMap->setMap(m_grid->getMapInfo()->mapType);
+    m_refMap->setWindowFlags(m_refMap->windowFlags() | Qt::FramelessWindowHint);
+    m_refMap->SetDispRect(m_grid->GetDispWorldRect());
+    m_refMapShown = true;
+
+    connect(m_grid, &TalirMap::TileGrid::updateDispRange, this, &LayersCtrl::updateDispRangeSlot);
+    connect(m_grid, &TalirMap::TileGrid::updateScrollPos, this, &LayersCtrl::updateScrollPosSlot);
+    connect(m_refMap, &TalirMap::ReferenceMap::UpdateMap, this, &LayersCtrl::UpdateMapSlot);
+
+    m_colorBar.setParent(this);
+    m_colorBar.hide();
+    m_colorBar.setWindowFlags(m_colorBar.windowFlags() | Qt::FramelessWindowHint);
+    m_colorBar.SetMapBarFlag(true);
+    m_colorBar.MakeLegendImage(1);
+    m_colorBarShown = false;
+
+    connect(m_grid, &TalirMap::TileGrid::CursorPosChanged, m_billboard,
+            &TalirMap::MapBillboard::cursorPosTrackingSlot);
+
+    setAttribute(Qt::WA_MouseTracking);
+    ctrlSubWindows();
+}
+
+void LayersCtrl::resetRasterLayer()
+{
+    m_canvas = QImage(kCanvasWidth, kCanvasHeight, QImage::Format_ARGB32_Premultiplied);
+    m_canvas.fill(0);
+}
+
+void LayersCtrl::clearLayer()
+{
+    m_rasterCount = 0;
+    resetRasterLayer();
+    m_pointLayers.clear();
+    viewLayerSlot();
+}
+
+bool LayersCtrl::addMappedImage(const QString &redPath, const QString &greenPath, const QString &bluePath,
+                                const tag_RGBColor &color, const ImgDataType &type)
+{
+    RasterLayer layer;
+    bool ok = false;
+    switch (type) {
+    case IDT_SHORT:
+        ok = layer.loadImage(redPath, greenPath, bluePath, color, short(0));
+        break;
+    case IDT_FLOAT:
+        ok = layer.loadImage(redPath, greenPath, bluePath, color, float(0));
+        break;
+    default:
+        return false;
+    }
+    if (!ok)
+        return false;
+    layer.DrawItem(&m_canvas);
+    ++m_rasterCount;
+    return true;
+}
+
+bool LayersCtrl::addMappedImage(const QString &path, QVector<tag_ColorCode> &palette, const ImgDataType &type)
+{
+    RasterLayer layer;
+    bool ok = false;
+    switch (type) {
+    case IDT_SHORT:
+        ok = layer.loadImage(path, palette, short(0));
+        break;
+    case IDT_FLOAT:
+        ok = layer.loadImage(path, palette, float(0));
+        break;
+    case IDT_CHAR:
+        ok = layer.loadImage(path, palette, char(0));
+        break;
+    case IDT_UCHAR:
+        ok = layer.loadImage(path, palette, static_cast<unsigned char>(0));
+        break;
+    default:
+        return false;
+    }
+    if (!ok)
+        return false;
+    layer.DrawItem(&m_canvas);
+    ++m_rasterCount;
+    return true;
+}
+
+bool LayersCtrl::addObsPoints(QVector<float> &lat, QVector<float> &lon, int &prodIndex)
+{
+    auto layer = std::make_unique<PointLayer>();
+    layer->SetCoord(lat, lon, prodIndex);
+    m_pointLayers.push_back(std::move(layer));
+    return true;
+}
+
+PointLayer *LayersCtrl::GetPointItems(int prodIndex)
+{
+    for (const auto &layer : m_pointLayers) {
+        if (layer->GetProdIndex() == prodIndex)
+            return layer.get();
+    }
+    return nullptr;
+}
+
+void LayersCtrl::SetColorBar(QVector<tag_ColorCode> &palette, QString unit)
+{
+    if (palette.isEmpty()) {
+        m_colorBar.hide();
+        return;
+    }
+    m_colorBar.init(palette);
+    m_colorBar.SetCode(unit);
+    m_colorBar.show();
+}
+
+void LayersCtrl::MapTypeChange()
+{
+    m_refMap->setMap(m_grid->getMapInfo()->mapType);
+}
+
+void LayersCtrl::UpdateMapSlot(QGeoCoordinate cord)
+{
+    m_grid->updateTileCenter(cord);
+}
+
+void LayersCtrl::updateDispRangeSlot()
+{
+    m_refMap->SetDispRect(m_grid->GetDispWorldRect());
+}
+
+void LayersCtrl::updateScrollPosSlot(QPoint d)
+{
+    m_scrollOffset -= d;
+}
+
+void LayersCtrl::cutRasterLayer(QImage *view)
+{
+    if (!view || view->isNull())
+        return;
+    QPoint origin;
+    if (!m_grid->getWorldPos(QPoint(0, 0), origin))
+        return;
+    *view = CanvasCutter::cut(m_canvas, *m_grid->getGeoTool(), origin, view->size());
+}
+
+void LayersCtrl::viewLayerSlot()
+{
+    m_view = QImage(m_grid->GetMapDispWidth(), m_grid->GetMapDispHeight(), QImage::Format_ARGB32_Premultiplied);
+    m_view.fill(0);
+    cutRasterLayer(&m_view);
+    for (const auto &layer : m_pointLayers)
+        layer->DrawPoints(&m_view, QRect(QPoint(0, 0), m_grid->size()), m_grid);
+    m_billboard->updateScaleLabel();
+    update();
+}
+
+void LayersCtrl::ctrlSubWindows()
+{
+    const int w = width();
+    const int h = height();
+    if (w < kMinOverlayWidth || h < kMinOverlayHeight) {
+        m_billboard->hide();
+        m_refMap->hide();
+    } else {
+        setMapBillboad();
+        m_refMap->setVisible(m_refMapShown);
+        const int pw = m_refMap->pictureWidth();
+        const int ph = m_refMap->pictureHeight();
+        m_refMap->setGeometry(w - 11 - pw + 1, 10, pw, ph);
+    }
+    const int barHeight = m_colorBar.height();
+    m_colorBar.setVisible(m_colorBarShown);
+    m_colorBar.setGeometry(2, h - barHeight - 10, m_colorBar.width(), 65);
+}
+
+void LayersCtrl::setMapBillboad()
+{
+    m_billboard->setVisible(m_scaleShown);
+    if (!m_scaleShown)
+        return;
+    const TalirMap::MapType type = m_grid->getMapInfo()->mapType;
+    const bool polar = type == TalirMap::MT_NORTH_POLAR || type == TalirMap::MT_SOUTH_POLAR;
+    const int bh = polar ? 55 : 75;
+    m_billboard->setGeometry(width() - 215, height() - bh, 215, bh);
+}
+
+void LayersCtrl::paintEvent(QPaintEvent *event)
+{
+    if (!m_view.isNull()) {
+        QPainter painter(this);
+        painter.drawImage(QPoint(-m_scrollOffset.x(), -m_scrollOffset.y()), m_view);
+    }
+    ctrlSubWindows();
+    QWidget::paintEvent(event);
+}
+
+void LayersCtrl::mousePressEvent(QMouseEvent *event)
+{
+    QWidget::mousePressEvent(event);
+    if (event->button() != Qt::RightButton)
+        return;
+    const QPoint pos(qRound(event->localPos().x()), qRound(event->localPos().y()));
+    for (const auto &layer : m_pointLayers) {
+        int prodIndex = 0;
+        int pointIndex = -1;
+        if (layer->IsObsPoint(pos, m_grid, prodIndex, pointIndex)) {
+            viewLayerSlot();
+            emit FTSPointSelected(prodIndex, pointIndex, event->globalPos());
+            return;
+        }
+    }
+}
+
+void LayersCtrl::mouseReleaseEvent(QMouseEvent *event)
+{
+    QWidget::mouseReleaseEvent(event);
+    m_refMap->SetDispRect(m_grid->GetDispWorldRect());
+    m_scrollOffset = QPoint(0, 0);
+}
+
+void LayersCtrl::mouseMoveEvent(QMouseEvent *event)
+{
+    QWidget::mouseMoveEvent(event);
+}
+
+} // namespace TalirLayer

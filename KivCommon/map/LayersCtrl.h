@@ -1,0 +1,116 @@
+#ifndef TALIRLAYER_LAYERSCTRL_H
+#define TALIRLAYER_LAYERSCTRL_H
+
+#include "widgets/ColorRecords.h"
+#include "widgets/FormPaletteImage.h"
+
+#include <QGeoCoordinate>
+#include <QImage>
+#include <QPoint>
+#include <QString>
+#include <QVector>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+namespace TalirMap {
+class MapBillboard;
+class ReferenceMap;
+class TileGrid;
+} // namespace TalirMap
+
+namespace TalirLayer {
+
+class PointLayer;
+
+// The transparent widget over the tile grid that shows everything drawn over
+// the tiles: raster overlays (painted once into a global 0.1-degree canvas),
+// observation-point pins, the scale and cursor billboard, the reference map
+// and the colour bar. Mouse events pass through to the grid beneath; a right
+// click on a pin reports the product and point.
+class LayersCtrl : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY(LayersCtrl)
+public:
+    // Element type of an image file.
+    enum ImgDataType : int {
+        IDT_SHORT = 0,
+        IDT_FLOAT = 1,
+        IDT_CHAR = 2,
+        IDT_UCHAR = 3
+    };
+
+    explicit LayersCtrl(TalirMap::TileGrid *grid);
+    ~LayersCtrl() override;
+
+    void initLayers();
+    // Removes every overlay and redraws.
+    void clearLayer();
+    void resetRasterLayer();
+
+    // RGB overlay of three files (types 0 and 1). Safe on a worker thread.
+    bool addMappedImage(const QString &redPath, const QString &greenPath, const QString &bluePath,
+                        const tag_RGBColor &color, const ImgDataType &type);
+    // Palette overlay of one file (types 0 to 3). Safe on a worker thread.
+    bool addMappedImage(const QString &path, QVector<tag_ColorCode> &palette, const ImgDataType &type);
+    // A new point layer. Safe on a worker thread.
+    bool addObsPoints(QVector<float> &lat, QVector<float> &lon, int &prodIndex);
+
+    PointLayer *GetPointItems(int prodIndex);
+    int GetLayerItemCount() const { return m_rasterCount; }
+    int GetPointItemCount() const { return int(m_pointLayers.size()); }
+
+    // An empty palette hides the colour bar; otherwise it shows the palette
+    // with the text as caption.
+    void SetColorBar(QVector<tag_ColorCode> &palette, QString unit);
+    void SetIsVisibleRefMap(bool visible) { m_refMapShown = visible; }
+    void SetIsVisibleScale(bool visible) { m_scaleShown = visible; }
+    void SetIsVisibleColorBar(bool visible) { m_colorBarShown = visible; }
+    void MapTypeChange();
+
+    void ctrlSubWindows();
+    void setMapBillboad();
+    void cutRasterLayer(QImage *view);
+
+    const QImage &canvas() const { return m_canvas; }
+    const QImage &viewImage() const { return m_view; }
+    QPoint scrollOffset() const { return m_scrollOffset; }
+    TalirMap::MapBillboard *billboard() const { return m_billboard; }
+    TalirMap::ReferenceMap *referenceMap() const { return m_refMap; }
+    CstmForm::FormPaletteImage *colorBar() { return &m_colorBar; }
+
+signals:
+    void FTSPointSelected(int prodIndex, int pointIndex, QPoint pt);
+
+public slots:
+    void viewLayerSlot();
+    void UpdateMapSlot(QGeoCoordinate cord);
+    void updateDispRangeSlot();
+    void updateScrollPosSlot(QPoint d);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    TalirMap::MapBillboard *m_billboard = nullptr;
+    TalirMap::ReferenceMap *m_refMap = nullptr;
+    TalirMap::TileGrid *m_grid;
+    QImage m_canvas;
+    int m_rasterCount = 0;
+    std::vector<std::unique_ptr<PointLayer>> m_pointLayers;
+    QImage m_view;
+    CstmForm::FormPaletteImage m_colorBar;
+    QPoint m_scrollOffset;
+    bool m_refMapShown = true;
+    bool m_scaleShown = true;
+    bool m_colorBarShown = false;
+};
+
+} // namespace TalirLayer
+
+#endif // TALIRLAYER_LAYERSCTRL_H

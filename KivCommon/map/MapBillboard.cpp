@@ -1,0 +1,123 @@
+#include "map/MapBillboard.h"
+
+#include "map/TileGrid.h"
+
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QPalette>
+#include <QPixmap>
+#include <QVBoxLayout>
+
+namespace TalirMap {
+
+MapBillboard::MapBillboard(QWidget *parent)
+    : QWidget(parent)
+    , m_column(new QVBoxLayout(this))
+    , m_scaleRow(new QHBoxLayout())
+{
+}
+
+QLabel *MapBillboard::makeLabel(QString text)
+{
+    auto *label = new QLabel(text, this);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::All, QPalette::WindowText, QColor(QStringLiteral("#CCCCCC")));
+    label->setPalette(pal);
+    label->setStyleSheet(QStringLiteral("background:#00000000"));
+    return label;
+}
+
+bool MapBillboard::showsScale() const
+{
+    if (!m_grid)
+        return false;
+    const MapType type = m_grid->getMapInfo()->mapType;
+    return type == MT_WEB_MERCATOR || type == MT_LATLON;
+}
+
+int MapBillboard::leadingDigitFloor(int km)
+{
+    if (km <= 0)
+        return 0;
+    int unit = 1;
+    while (km / unit >= 10)
+        unit *= 10;
+    return km - km % unit;
+}
+
+void MapBillboard::makeScaleImage()
+{
+    if (!m_barLabel)
+        m_barLabel = new QLabel(QString(), this);
+    if (!showsScale()) {
+        m_barLabel->clear();
+        return;
+    }
+    const double p = m_grid->GetPixelPer1Deg();
+    const double span = p != 0.0 ? m_scaleLength * (1.0 / p) : 0.0;
+    const int km = (span > 0.0 && span < 2.0e9) ? int(span) : 0;
+    m_scaleValue = leadingDigitFloor(km);
+    m_barWidth = km != 0 ? m_scaleValue * m_scaleLength / km : 0;
+
+    QImage bar(qMax(m_barWidth, 0), 10, QImage::Format_ARGB32);
+    bar.fill(QColor(238, 238, 238));
+    m_barLabel->setPixmap(QPixmap::fromImage(bar));
+    m_barLabel->setStyleSheet(QStringLiteral("background:#00000000"));
+    m_barLabel->setAlignment(Qt::AlignCenter);
+}
+
+void MapBillboard::InitWidgets(TileGrid *pBaseMap)
+{
+    m_grid = pBaseMap;
+    makeScaleImage();
+    m_column->addWidget(m_barLabel);
+
+    m_scaleRow->setAlignment(Qt::AlignLeft);
+    m_zeroLabel = makeLabel(QStringLiteral("       0"));
+    m_valueLabel = makeLabel(QString::number(m_scaleValue));
+    m_valueLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_unitLabel = makeLabel(QStringLiteral("km"));
+    m_scaleRow->addWidget(m_zeroLabel);
+    m_scaleRow->addWidget(m_valueLabel);
+    m_scaleRow->addWidget(m_unitLabel);
+    m_column->addLayout(m_scaleRow);
+    m_barLabel->repaint();
+
+    m_cursorLabel = makeLabel(QStringLiteral("( - , - )"));
+    m_column->addWidget(m_cursorLabel);
+
+    QPalette pal = palette();
+    pal.setColor(QPalette::All, QPalette::Window, QColor(51, 51, 51, 128));
+    setPalette(pal);
+    setAutoFillBackground(true);
+    repaint();
+}
+
+void MapBillboard::cursorPosTrackingSlot(double lat, double lon)
+{
+    if (!m_cursorLabel)
+        return;
+    m_cursorLabel->setText(QStringLiteral("( Lat , Lon ) ( ") + QString::number(lat, 'f', 4) + QStringLiteral(" , ")
+                           + QString::number(lon, 'f', 4) + QStringLiteral(" )"));
+}
+
+void MapBillboard::updateScaleLabel()
+{
+    makeScaleImage();
+    if (!m_zeroLabel || !m_valueLabel || !m_unitLabel)
+        return;
+    if (!showsScale()) {
+        m_zeroLabel->hide();
+        m_valueLabel->hide();
+        m_unitLabel->hide();
+        return;
+    }
+    m_zeroLabel->show();
+    m_valueLabel->show();
+    m_unitLabel->show();
+    m_valueLabel->setText(QString(31, QLatin1Char(' ')) + QString::number(m_scaleValue));
+}
+
+} // namespace TalirMap

@@ -1,0 +1,923 @@
+// The product library: registration by copy and by link under a real
+// progress runner, the list file across a restart, deletion, every result
+// code, the cancel checks, and the list and storage safeguards.
+
+#include "TalirData/ProductMng.h"
+#include "TalirData/ProductSetting.h"
+#include "TalirData/T1L1BCAIProductInfo.h"
+#include "widgets/ProgressThreadDialog.h"
+
+#include "GridImageFile.h"
+#include "H5Fixture.h"
+#include "ProductSettingFixture.h"
+#include "ProgressRun.h"
+#include "T1L1BCAIFixture.h"
+
+#include <QtTest>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
+using TalirData::ProductInfo;
+using TalirData::ProductMng;
+using TalirData::T1L1BCAIProductInfo;
+
+namespace {
+
+const QByteArray HEADER = "ProductType,fileName,startDate,endDate,satelliteName,sensorName,"
+                          "Level(1:L1A/2:L1B/3:L2/4:L3/5:other),pass,scene,frameNum,"
+                          "band(1:SWIR/2:TIR/3:COMMON/4:BWD/5:FWD/6:Other),code,storagePath,fileFullName,"
+                          "registeredDate\n";
+
+const QVector<int> FULL_PROGRESS{10, 12, 14, 15, 20, 21, 22, 23, 24, 25, 30, 32, 37, 38, 40, 42,
+                                 47, 48, 50, 52, 57, 58, 60, 62, 67, 68, 69, 70, 75, 80};
+
+// A second-satellite product of a type whose class is not built yet (15 or
+// 18), standing in for it: it keeps no metadata and writes no image.
+class StubProduct : public ProductInfo
+{
+public:
+    explicit StubProduct(int type)
+    {
+        ProductType = static_cast<TalirData::ProductType>(type);
+        satelliteName = QStringLiteral("TALIR2");
+        sensorName = type == 15 ? QStringLiteral("CAI2") : QStringLiteral("FTS2");
+        code = QStringLiteral("STUB");
+    }
+    int init() override
+    {
+        return makeStrageOutDirPath(fileName.mid(11, 8), fileName, storagePath) ? 0 : -200;
+    }
+    int WriteMetaData() override { return 0; }
+    int ReadMetaData() override { return 0; }
+    int readProduct(hid_t, CstmForm::ProgressThreadDialog &dialog) override
+    {
+        return progressCanceled(dialog, 69) ? -500 : 0;
+    }
+};
+
+// The library with the stand-ins for types 15 and 18.
+class TestLibrary : public ProductMng
+{
+protected:
+    ProductInfo *createByType(int type) override
+    {
+        if (type == 15 || type == 18)
+            return new StubProduct(type);
+        return ProductMng::createByType(type);
+    }
+};
+
+// File names of the stand-ins: "TALIR2", sensor at 7 to 10, date at 11 to
+// 18, level after the first "_", view letter at 31.
+QString secondSatelliteName(int type)
+{
+    return type == 15 ? QStringLiteral("TALIR2XCAI220190601_1A000000000C.h5")
+                      : QStringLiteral("TALIR2XFTS220190601_1B000000000C.h5");
+}
+
+QString baseOf(const QString &name)
+{
+    return name.left(name.indexOf('.'));
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList entries(const QString &dir)
+{
+    QStringList out = QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    out.sort();
+    return out;
+}
+
+int regist(ProductMng &lib, const QString &path, bool copy, int cancelAt = -1, QVector<int> *values = nullptr)
+{
+    int result = 1;
+    const Fixture::ProgressRun run = Fixture::runWithProgress(
+        [&](CstmForm::ProgressThreadDialog &d) { result = lib.RegiNewProduct(path, copy, d); }, cancelAt);
+    if (values)
+        *values = run.values;
+    return result;
+}
+
+// Runs body in a child process without root's rights (the only way to
+// have a file that exists but cannot be read); its exit code.
+int runUnprivileged(const std::function<int()> &body)
+{
+    if (getuid() != 0)
+        return body();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(98);
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
+}
+
+// Sets a file size limit for the scope (a full disk, in effect).
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        rlimit small = m_saved;
+        small.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_saved); }
+
+private:
+    rlimit m_saved{};
+};
+
+} // namespace
+
+class TstProductLibrary : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void registerByCopy();
+    void registerByLink();
+    void restartRestoresTheLibrary();
+    void deleteProduct();
+    void failureCodes_data();
+    void failureCodes();
+    void cancelAtEachCheck_data();
+    void cancelAtEachCheck();
+    void reRegistrationReplacesTheCopy();
+    void listFileReading_data();
+    void listFileReading();
+    void unparsableListIsKeptAside();
+    void commonTypeGoesToSecondList();
+    void typeFifteenIsRestored();
+
+    void unreadableListIsNeverOverwritten();
+    void listNotReadIsNotOverwritten();
+    void failedListWriteKeepsPreviousList();
+    void delDirectoryStaysInsideRoot_data();
+    void delDirectoryStaysInsideRoot();
+    void copyFromItsOwnStorageDirectory();
+    void failedRegistrationKeepsTheSourceFile();
+    void sharedStorageDirectory();
+    void deletingOneOfTwoSharingKeepsTheFiles();
+    void absoluteStorageRoot();
+    void emptyStorageRoot();
+    void unlistableNames_data();
+    void unlistableNames();
+    void unlistableValueFromTheProduct();
+
+private:
+    QString input(const QString &name, const Fixture::T1L1BCAIProduct &p = Fixture::T1L1BCAIProduct());
+    // lib/YYYY/MM/DD/base of a first-satellite file name.
+    static QString storageOf(const QString &name)
+    {
+        return "lib/" + name.mid(9, 4) + "/" + name.mid(13, 2) + "/" + name.mid(15, 2) + "/" + baseOf(name);
+    }
+    void writeMeta(const QString &dir);
+
+    QString m_base;
+    QString m_in;
+    QString m_name;
+};
+
+void TstProductLibrary::initTestCase()
+{
+    m_base = QStringLiteral(TEST_BUILD_DIR) + "/base";
+    QDir(QStringLiteral(TEST_BUILD_DIR)).removeRecursively();
+    QVERIFY(QDir().mkpath(m_base));
+    QVERIFY(QDir::setCurrent(m_base));
+    QVERIFY(Fixture::writeProductSetting(m_base));
+    QVERIFY(TalirData::ProductSetting::getData());
+    m_name = Fixture::t1l1bcaiFileName();
+}
+
+void TstProductLibrary::init()
+{
+    QVERIFY(QDir::setCurrent(m_base));
+    QDir("lib").removeRecursively();
+    QVERIFY(QDir().mkpath("lib"));
+    m_in = QStringLiteral(TEST_BUILD_DIR) + "/in/" + QString::fromLatin1(QTest::currentTestFunction());
+    QDir(m_in).removeRecursively();
+    QVERIFY(QDir().mkpath(m_in));
+}
+
+QString TstProductLibrary::input(const QString &name, const Fixture::T1L1BCAIProduct &p)
+{
+    const QString path = m_in + "/" + name;
+    if (!QDir().mkpath(QFileInfo(path).path()) || !Fixture::writeT1L1BCAI(path, p))
+        qWarning() << "fixture not written:" << path;
+    return path;
+}
+
+void TstProductLibrary::writeMeta(const QString &dir)
+{
+    QDir().mkpath(dir);
+    Fixture::writeBytes(dir + "/prodInfo.xml", "<doc><pixels>3</pixels><line>2</line></doc>");
+}
+
+void TstProductLibrary::registerByCopy()
+{
+    const QString path = input(m_name, Fixture::t1l1bcaiKnownPixels());
+    ProductMng lib;
+    QVERIFY(lib.init("param", "lib"));
+    QVERIFY(lib.ReadListFile());
+    QVector<int> progress;
+    QCOMPARE(regist(lib, path, true, -1, &progress), 0);
+    QCOMPARE(progress, FULL_PROGRESS);
+
+    QCOMPARE(lib.GetProductList()->size(), 1);
+    QVERIFY(lib.GetProductList() == &lib.products);
+    auto *p = dynamic_cast<T1L1BCAIProductInfo *>(lib.products.first());
+    QVERIFY(p);
+    const QString storage = storageOf(m_name);
+    QCOMPARE(p->storagePath, storage);
+    QCOMPARE(p->fileFullName, storage + "/" + m_name);
+    QCOMPARE(p->fileName, m_name);
+    QCOMPARE(p->pass, 123);
+    QCOMPARE(p->frameNum, 45);
+    QCOMPARE(p->saveBaseDir, QStringLiteral("lib"));
+    QCOMPARE(p->parameterPath, QStringLiteral("param"));
+    QVERIFY(!p->isLoadedFromList);
+    QVERIFY(lib.isRegiProduct(m_name));
+    QVERIFY(!lib.isRegiProduct(m_name.toLower()));
+
+    QCOMPARE(entries(storage), (QStringList{m_name, "band1_image.bin", "band2_image.bin", "band3_image.bin",
+                                            "band4_image.bin", "prodInfo.xml"}));
+    QCOMPARE(readBytes(storage + "/" + m_name), readBytes(path));
+    for (int b = 1; b <= 4; ++b) {
+        const QVector<float> v = Fixture::readGridImage(p->GetImageBinFileName(b)).values<float>();
+        QCOMPARE(v.size(), 3600 * 1800);
+        for (const auto &cell : Fixture::t1l1bcaiKnownCells(b))
+            QCOMPARE(v[cell.first], cell.second);
+        QCOMPARE(std::count(v.begin(), v.end(), -9999.0f), qsizetype(3600 * 1800 - 4));
+    }
+    QCOMPARE(readBytes(storage + "/prodInfo.xml"), QByteArray("<doc>\n    <pixels>2</pixels>\n    <line>2</line>\n</doc>\n"));
+
+    // The list: the header and one line of 15 fields, the last one empty.
+    const QByteArray line = "1," + m_name.toUtf8() + ",2010/03/05 01:02:03.456,2010/03/05 01:03:30.000,TALIR,CAI,"
+        "2,123,-999,45,6,TRB0," + storage.toUtf8() + "," + storage.toUtf8() + "/" + m_name.toUtf8() + ",\n";
+    QCOMPARE(readBytes("lib/product_list.csv"), HEADER + line);
+}
+
+void TstProductLibrary::registerByLink()
+{
+    const QString path = input(m_name);
+    ProductMng lib;
+    QVERIFY(lib.init("param", "lib"));
+    QVERIFY(lib.ReadListFile());
+    QCOMPARE(regist(lib, path, false), 0);
+    const ProductInfo *p = lib.products.first();
+    QCOMPARE(p->fileFullName, path);
+    QCOMPARE(entries(p->storagePath), (QStringList{"band1_image.bin", "band2_image.bin", "band3_image.bin",
+                                                   "band4_image.bin", "prodInfo.xml"}));
+    QVERIFY(readBytes("lib/product_list.csv").endsWith("," + path.toUtf8() + ",\n"));
+}
+
+void TstProductLibrary::restartRestoresTheLibrary()
+{
+    const QString first = input(m_name);
+    const QString secondName = Fixture::t1l1bcaiFileName("20110102", 7, 9);
+    const QString second = input(secondName);
+    {
+        ProductMng lib;
+        QVERIFY(lib.init("param", "lib"));
+        QVERIFY(lib.ReadListFile());
+        QCOMPARE(regist(lib, first, true), 0);
+        QCOMPARE(regist(lib, second, false), 0);
+    }
+    const QByteArray list = readBytes("lib/product_list.csv");
+
+    ProductMng lib;
+    QVERIFY(lib.init("param", "lib"));
+    QVERIFY(lib.ReadListFile());
+    QCOMPARE(lib.products.size(), 2);
+    auto *a = dynamic_cast<T1L1BCAIProductInfo *>(lib.products.at(0));
+    auto *b = dynamic_cast<T1L1BCAIProductInfo *>(lib.products.at(1));
+    QVERIFY(a && b);
+    QCOMPARE(a->fileName, m_name);
+    QCOMPARE(b->fileName, secondName);
+    QCOMPARE(b->fileFullName, second);
+    QCOMPARE(b->storagePath, "lib/2011/01/02/" + baseOf(secondName));
+    QCOMPARE(a->startDate, QStringLiteral("2010/03/05 01:02:03.456"));
+    QCOMPARE(a->endDate, QStringLiteral("2010/03/05 01:03:30.000"));
+    QCOMPARE(int(a->Level), 2);
+    QCOMPARE(int(a->band), 6);
+    QCOMPARE(a->pass, 123);
+    QCOMPARE(b->pass, 7);
+    QCOMPARE(b->frameNum, 9);
+    QCOMPARE(a->scene, -999);
+    QCOMPARE(a->code, QStringLiteral("TRB0"));
+    QVERIFY(a->isLoadedFromList && b->isLoadedFromList);
+    QVERIFY(a->saveBaseDir.isEmpty() && a->parameterPath.isEmpty());
+    QCOMPARE(a->bandList, (QVector<int>{1, 2, 3, 4}));
+    QCOMPARE(a->m_pixelsMap, (QMap<int, int>{{1, 8}, {2, 8}, {3, 8}, {4, 8}}));
+    QCOMPARE(a->m_linesMap, (QMap<int, int>{{1, 6}, {2, 6}, {3, 6}, {4, 6}}));
+
+    // Rewriting what was read gives the same list.
+    QCOMPARE(lib.writeListFile(), 0);
+    QCOMPARE(readBytes("lib/product_list.csv"), list);
+}
+
+void TstProductLibrary::deleteProduct()
+{
+    const QString path = input(m_name);
+    ProductMng lib;
+    QVERIFY(lib.init("param", "lib"));
+    QVERIFY(lib.ReadListFile());
+    QCOMPARE(regist(lib, path, false), 0);
+    const QString storage = storageOf(m_name);
+
+    QVERIFY(!lib.DelProduct(m_name.toLower()));
+    QVERIFY(lib.DelProduct(m_name));
+    QVERIFY(!QFileInfo::exists(storage));
+    QVERIFY(QFileInfo::exists("lib/2010/03/05"));
+    QVERIFY(QFileInfo::exists(path));
+    QVERIFY(lib.products.isEmpty());
+    QVERIFY(!lib.isRegiProduct(m_name));
+    QCOMPARE(readBytes("lib/product_list.csv"), HEADER);
+
+    // Not registered: false, and the list is not rewritten.
+    QVERIFY(QFile::remove("lib/product_list.csv"));
+    QVERIFY(!lib.DelProduct(m_name));
+    QVERIFY(!QFileInfo::exists("lib/product_list.csv"));
+
+    // A product whose directory has gone already is deleted all the same.
+    QCOMPARE(regist(lib, path, true), 0);
+    QVERIFY(QDir(storage).removeRecursively());
+    QVERIFY(lib.DelProduct(m_name));
+    QCOMPARE(readBytes("lib/product_list.csv"), HEADER);
+}
+
+void TstProductLibrary::failureCodes_data()
+{
+    QTest::addColumn<QString>("scenario");
+    QTest::addColumn<int>("code");
+    QTest::newRow("-100 name of no product type") << "badName" << -100;
+    QTest::newRow("-101 name the list cannot hold") << "comma" << -101;
+    QTest::newRow("-200 storage root missing") << "noRoot" << -200;
+    QTest::newRow("-201 storage directory in use") << "shared" << -201;
+    QTest::newRow("-300 not an HDF5 file") << "notHdf5" << -300;
+    QTest::newRow("-300 radiance missing") << "noRadiance" << -300;
+    QTest::newRow("-301 list not written") << "listBlocked" << -301;
+    QTest::newRow("-400 copy failed") << "copyBlocked" << -400;
+    QTest::newRow("-404 metadata not written") << "metaBlocked" << -404;
+    QTest::newRow("-500 cancelled") << "cancel" << -500;
+}
+
+void TstProductLibrary::failureCodes()
+{
+    QFETCH(QString, scenario);
+    QFETCH(int, code);
+
+    // One product is in the library already; a failure leaves it, the list
+    // and the disk as they were.
+    const QString otherName = Fixture::t1l1bcaiFileName("20090101", 1, 1);
+    ProductMng lib;
+    QVERIFY(lib.init("param", "lib"));
+    QVERIFY(lib.ReadListFile());
+    QCOMPARE(regist(lib, input(otherName), true), 0);
+    const QByteArray list = readBytes("lib/product_list.csv");
+    const QStringList otherFiles = entries(storageOf(otherName));
+
+    QString name = Fixture::t1l1bcaiFileName("20100305", 2, 2);
+    Fixture::T1L1BCAIProduct product;
+    bool copy = true;
+    int cancelAt = -1;
+    QString path;
+    if (scenario == "badName") {
+        name = "TALIRTCAI_unknown.h5";
+    } else if (scenario == "comma") {
+        name = Fixture::t1l1bcaiFileName("20100305", 2, 2, "_a,b.h5");
+    } else if (scenario == "noRoot") {
+        QVERIFY(lib.init("param", "no-such-root"));
+    } else if (scenario == "shared") {
+        name = baseOf(otherName) + ".01";
+    } else if (scenario == "notHdf5") {
+        path = m_in + "/" + name;
+        QVERIFY(Fixture::writeBytes(path, QByteArray(2048, 'x')));
+    } else if (scenario == "noRadiance") {
+        product.omit.insert("/Data/radiance/band4Radiance");
+    } else if (scenario == "listBlocked") {
+        QVERIFY(QFile::remove("lib/product_list.csv"));
+        QVERIFY(QDir().mkpath("lib/product_list.csv/in-the-way"));
+    } else if (scenario == "copyBlocked") {
+        QVERIFY(QDir().mkpath(storageOf(name) + "/" + name + "/in-the-way"));
+    } else if (scenario == "metaBlocked") {
+        QVERIFY(QDir().mkpath(storageOf(name) + "/prodInfo.xml/in-the-way"));
+    } else if (scenario == "cancel") {
+        cancelAt = 30;
+    }
+    if (path.isEmpty())
+        path = input(name, product);
+
+    QCOMPARE(regist(lib, path, copy, cancelAt), code);
+    QCOMPARE(lib.products.size(), 1);
+    QCOMPARE(lib.products.first()->fileName, otherName);
+    QVERIFY(lib.comProducts.isEmpty());
+    if (scenario == "listBlocked")
+        QVERIFY(QFileInfo("lib/product_list.csv").isDir());
+    else
+        QCOMPARE(readBytes("lib/product_list.csv"), list);
+    QCOMPARE(entries(storageOf(otherName)), otherFiles);
+    if (scenario != "shared")
+        QVERIFY2(!QFileInfo::exists(storageOf(name)), qPrintable(storageOf(name)));
+    QVERIFY(!QFileInfo::exists("no-such-root"));
+    QVERIFY(QFileInfo::exists(path));
+}
+
+void TstProductLibrary::cancelAtEachCheck_data()
+{
+    QTest::addColumn<int>("at");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QStringList>("left");
+    const QStringList none{"-"};
+    // Before the storage directory exists.
+    QTest::newRow("10") << 10 << -500 << none;
+    QTest::newRow("12") << 12 << -500 << none;
+    // Between initialisation and reading the directory stays.
+    QTest::newRow("14") << 14 << -500 << QStringList();
+    QTest::newRow("15") << 15 << -500 << QStringList{m_name};
+    // Inside the reading it goes.
+    for (int v : {20, 21, 22, 23, 24, 25, 30, 32, 37, 38, 40, 58, 68, 69})
+        QTest::newRow(qPrintable(QString::number(v))) << v << -500 << none;
+    // After the last check the registration completes.
+    const QStringList all{m_name, "band1_image.bin", "band2_image.bin", "band3_image.bin", "band4_image.bin",
+                          "prodInfo.xml"};
+    QTest::newRow("70") << 70 << 0 << all;
+    QTest::newRow("75") << 75 << 0 << all;
+}
+
+void TstProductLibrary::cancelAtEachCheck()
+{
+    QFETCH(int, at);
+    QFETCH(int, code);
+    QFETCH(QStringList, left);
+    ProductMng lib;
+    QVERIFY(lib.init("param", "lib"));
+    QVERIFY(lib.ReadListFile());
+    QVector<int> progress;
+    QCOMPARE(regist(lib, input(m_name), true, at, &progress), code);
+    if (code == 0) {
+        QCOMPARE(progress, FULL_PROGRESS);
+        QCOMPARE(lib.products.size(), 1);
+    } else {
+        QCOMPARE(progress, FULL_PROGRESS.mid(0, FULL_PROGRESS.indexOf(at) + 1));
+        QVERIFY(lib.products.isEmpty());
+        QVERIFY(!QFileInfo::exists("lib/product_list.csv"));
+    }
+    if (left == QStringList{"-"})
+        QVERIFY(!QFileInfo::exists(storageOf(m_name)));
+    else
+        QCOMPARE(entries(storageOf(m_name)), left);
+}
+
+void TstProductLibrary::reRegistrationReplacesTheCopy()
+{
+    // A cancel after the copy left it behind; the next registration by copy
+    // replaces it with the file as it is now.
+    Fixture::T1L1BCAIProduct older;
+    older.pixels = 3;
+    ProductMng lib;
+    QVERIFY(lib.init("param", "lib"));
+    QVERIFY(lib.ReadListFile());
+    QCOMPARE(regist(lib, input(m_name, older), true, 15), -500);
+    const QString path = input(m_name);
+    QVERIFY(readBytes(storageOf(m_name) + "/" + m_name) != readBytes(path));
+    QCOMPARE(regist(lib, path, true), 0);
+    QCOMPARE(readBytes(storageOf(m_name) + "/" + m_name), readBytes(path));
+}
+
+void TstProductLibrary::listFileReading_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<QStringList>("restored");
+
+    const QByteArray a = "1,A_1.h5,2010/03/05 01:02:03.456,2010/03/05 01:03:30.000,TALIR,CAI,2,123,-999,45,6,"
+                         "TRB0,lib/2010/03/05/A_1,lib/2010/03/05/A_1/A_1.h5,";
+    const QByteArray b = "1,B_1.h5,2010/03/06 00:00:00.000,2010/03/06 00:01:00.000,TALIR,CAI,2,1,-999,2,6,"
+                         "TRB0,lib/2010/03/06/B_1,/data/B_1.h5,";
+    QTest::newRow("missing list") << QByteArray() << true << QStringList();
+    QTest::newRow("empty file") << QByteArray("") << true << QStringList();
+    QTest::newRow("header only") << HEADER << true << QStringList();
+    QTest::newRow("two lines") << HEADER + a + "\n" + b + "\n" << true << QStringList{"A_1.h5", "B_1.h5"};
+    QTest::newRow("no line end at the end") << HEADER + a << true << QStringList{"A_1.h5"};
+    QTest::newRow("a line after an empty line is not read") << HEADER + a + "\n\n" + b + "\n" << true
+                                                            << QStringList{"A_1.h5"};
+    QTest::newRow("carriage returns stay in field 15") << HEADER + a + "\r\n" + b + "\r\n" << true
+                                                       << QStringList{"A_1.h5", "B_1.h5"};
+    QTest::newRow("unknown type skipped") << HEADER + "27" + a.mid(1) + "\n" + b + "\n" << true
+                                          << QStringList{"B_1.h5"};
+    QTest::newRow("type that is no number reads as 0, no class") << HEADER + "x" + a.mid(1) + "\n" + b + "\n"
+                                                                << true << QStringList{"B_1.h5"};
+    QTest::newRow("metadata missing skipped")
+        << HEADER + QByteArray(a).replace("A_1", "C_1") + "\n" + b + "\n" << true << QStringList{"B_1.h5"};
+    QTest::newRow("14 fields") << HEADER + a + "\n" + b.left(b.size() - 1) + "\n" << false << QStringList();
+    QTest::newRow("16 fields, comma in a path") << HEADER + a + "\n" + QByteArray(b).replace("/data/", "/da,ta/")
+                                                    + "\n"
+                                                << false << QStringList();
+}
+
+void TstProductLibrary::listFileReading()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, result);
+    QFETCH(QStringList, restored);
+    writeMeta("lib/2010/03/05/A_1");
+    writeMeta("lib/2010/03/06/B_1");
+    if (!content.isNull())
+        QVERIFY(Fixture::writeBytes("lib/product_list.csv", content));
+
+    ProductMng lib;
+    QVERIFY(lib.init("param", "lib"));
+    QCOMPARE(lib.ReadListFile(), result);
+    QStringList names;
+    for (const ProductInfo *p : qAsConst(lib.products)) {
+        names << p->fileName;
+        QVERIFY(p->isLoadedFromList);
+    }
+    QCOMPARE(names, restored);
+    if (!restored.isEmpty()) {
+        auto *a = dynamic_cast<T1L1BCAIProductInfo *>(lib.products.first());
+        QVERIFY(a);
+        QCOMPARE(a->m_pixels, 3);
+        QCOMPARE(a->m_lines, 2);
+    }
+    if (content.isNull())
+        QVERIFY(!QFileInfo::exists("lib/product_list.csv"));
+    else if (result)
+        QCOMPARE(readBytes("lib/product_list.csv"), content);
+    else
+        QCOMPARE(readBytes("lib/product_list.csv"), HEADER);
+}
+
+void TstProductLibrary::unparsableListIsKeptAside()
+{
+    const QByteArray bad = HEADER + "1,only,three\n";
+    QVERIFY(Fixture::writeBytes("lib/product_list.csv", bad));
+    ProductMng lib;
+    QVERIFY(lib.init("param", "lib"));
+    QVERIFY(!lib.ReadListFile());
+    QVERIFY(lib.products.isEmpty());
+    QCOMPARE(readBytes("lib/product_list.csv"), HEADER);
+    const QStringList aside = QDir("lib").entryList({"product_list.csv.bad-*"}, QDir::Files);
+    QCOMPARE(aside.size(), 1);
+    QCOMPARE(readBytes("lib/" + aside.first()), bad);
+
+    // The library goes on: a registration joins the fresh list.
+    QCOMPARE(regist(lib, input(m_name), false), 0);
+    QCOMPARE(lib.products.size(), 1);
+}
+
+void TstProductLibrary::commonTypeGoesToSecondList()
+{
+    const QString name = secondSatelliteName(18);
+    const QString path = m_in + "/" + name;
+    {
+        Fixture::H5File f(path);
+        QVERIFY(f.makeGroup("/Metadata"));
+    }
+    TestLibrary lib;
+    QVERIFY(lib.init("param", "lib"));
+    QVERIFY(lib.ReadListFile());
+    QCOMPARE(regist(lib, input(m_name), false), 0);
+    QCOMPARE(regist(lib, path, true), 0);
+    QCOMPARE(lib.GetProductList()->size(), 1);
+    QCOMPARE(lib.comProducts.size(), 1);
+    QVERIFY(lib.isRegiProduct(name));
+    // The second list follows the main one in the file.
+    const QList<QByteArray> lines = readBytes("lib/product_list.csv").split('\n');
+    QCOMPARE(lines.size(), 4);
+    QVERIFY(lines.at(1).startsWith("1,"));
+    QVERIFY(lines.at(2).startsWith("18," + name.toUtf8() + ","));
+
+    TestLibrary again;
+    QVERIFY(again.init("param", "lib"));
+    QVERIFY(again.ReadListFile());
+    QCOMPARE(again.products.size(), 1);
+    QCOMPARE(again.comProducts.size(), 1);
+    QCOMPARE(again.comProducts.first()->fileName, name);
+    QVERIFY(again.DelProduct(name));
+    QVERIFY(again.comProducts.isEmpty());
+    QVERIFY(!QFileInfo::exists("lib/2019/06/01/" + baseOf(name)));
+    QCOMPARE(readBytes("lib/product_list.csv").split('\n').size(), 3);
+}
+
+void TstProductLibrary::typeFifteenIsRestored()
+{
+    // A product of type 15 registers; it must come back at the next start,
+    // or its storage directory would stay behind with no entry.
+    const QString name = secondSatelliteName(15);
+    const QString path = m_in + "/" + name;
+    {
+        Fixture::H5File f(path);
+        QVERIFY(f.makeGroup("/Metadata"));
+    }
+    {
+        TestLibrary lib;
+        QVERIFY(lib.init("param", "lib"));
+        QVERIFY(lib.ReadListFile());
+        QCOMPARE(regist(lib, path, false), 0);
+    }
+    TestLibrary lib;
+    QVERIFY(lib.init("param", "lib"));
+    QVERIFY(lib.ReadListFile());
+    QCOMPARE(lib.products.size(), 1);
+    QCOMPARE(int(lib.products.first()->ProductType), 15);
+    QVERIFY(lib.DelProduct(name));
+    QVERIFY(!QFileInfo::exists("lib/2019/06/01/" + baseOf(name)));
+}
+
+void TstProductLibrary::unreadableListIsNeverOverwritten()
+{
+    const int code = runUnprivileged([] {
+        QTemporaryDir dir;
+        if (!dir.isValid() || !QDir().mkpath(dir.path() + "/lib"))
+            return 10;
+        const QString list = dir.path() + "/lib/product_list.csv";
+        const QByteArray content = HEADER + "1,kept,line\n";
+        if (!Fixture::writeBytes(list, content) || chmod(list.toLocal8Bit().constData(), 0200) != 0)
+            return 11;
+        ProductMng lib;
+        lib.init("param", dir.path() + "/lib");
+        if (lib.ReadListFile())
+            return 12;
+        // A later registration rewrites the list: refused.
+        if (lib.writeListFile() != -301)
+            return 13;
+        chmod(list.toLocal8Bit().constData(), 0600);
+        return readBytes(list) == content ? 0 : 14;
+    });
+    QCOMPARE(code, 0);
+}
+
+void TstProductLibrary::listNotReadIsNotOverwritten()
+{
+    // A library that has not read its list yet would replace it with only
+    // the new product.
+    const QByteArray list = HEADER + "1,kept,line\n";
+    QVERIFY(Fixture::writeBytes("lib/product_list.csv", list));
+    ProductMng lib;
+    QVERIFY(lib.init("param", "lib"));
+    QCOMPARE(regist(lib, input(m_name), true), -301);
+    QCOMPARE(readBytes("lib/product_list.csv"), list);
+    QVERIFY(!QFileInfo::exists(storageOf(m_name)));
+
+    // Without a list on disk it may write one.
+    QVERIFY(QFile::remove("lib/product_list.csv"));
+    ProductMng fresh;
+    QVERIFY(fresh.init("param", "lib"));
+    QCOMPARE(regist(fresh, input(m_name), true), 0);
+    QVERIFY(QFileInfo::exists("lib/product_list.csv"));
+}
+
+void TstProductLibrary::failedListWriteKeepsPreviousList()
+{
+    ProductMng lib;
+    QVERIFY(lib.init("param", "lib"));
+    QVERIFY(lib.ReadListFile());
+    QCOMPARE(regist(lib, input(m_name), false), 0);
+    const QByteArray list = readBytes("lib/product_list.csv");
+
+    // The next list is longer than the disk takes.
+    lib.products.first()->code = QString(4096, 'C');
+    int r = 0;
+    {
+        FileSizeLimit limit(rlim_t(list.size() + 100));
+        r = lib.writeListFile();
+    }
+    QCOMPARE(r, -301);
+    QCOMPARE(readBytes("lib/product_list.csv"), list);
+    QCOMPARE(entries("lib"), (QStringList{"2010", "product_list.csv"}));
+}
+
+void TstProductLibrary::delDirectoryStaysInsideRoot_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<QString>("mustStay");
+    QTest::newRow("empty path") << "" << false << ".";
+    QTest::newRow("current directory") << "." << false << ".";
+    QTest::newRow("the storage root") << "lib" << false << "lib";
+    QTest::newRow("the storage root with a slash") << "lib/" << false << "lib";
+    QTest::newRow("the root by a detour") << "lib/2010/.." << false << "lib";
+    QTest::newRow("above the root") << "lib/2010/../.." << false << "lib";
+    QTest::newRow("a sibling sharing the prefix") << "libX/a" << false << "libX/a";
+    QTest::newRow("absolute, outside") << QStringLiteral(TEST_BUILD_DIR) + "/outside" << false
+                                       << QStringLiteral(TEST_BUILD_DIR) + "/outside";
+    QTest::newRow("through a link out of the root") << "lib/link/sub" << false
+                                                    << QStringLiteral(TEST_BUILD_DIR) + "/outside/sub";
+    QTest::newRow("below the root") << "lib/2010/03" << true << "lib/2010";
+    QTest::newRow("absolute, below the root") << m_base + "/lib/2010" << true << "lib";
+    QTest::newRow("missing below the root") << "lib/none" << true << "lib";
+}
+
+void TstProductLibrary::delDirectoryStaysInsideRoot()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, result);
+    QFETCH(QString, mustStay);
+    const QString outside = QStringLiteral(TEST_BUILD_DIR) + "/outside";
+    QVERIFY(QDir().mkpath(outside + "/sub"));
+    QVERIFY(QDir().mkpath("libX/a"));
+    QVERIFY(QDir().mkpath("lib/2010/03/05"));
+    QVERIFY(QFile::link(outside, "lib/link"));
+
+    ProductMng lib;
+    QVERIFY(lib.init("param", "lib"));
+    QCOMPARE(lib.delDirectory(path), result);
+    QVERIFY(QFileInfo(mustStay).isDir());
+    if (result && !path.endsWith("none"))
+        QVERIFY(!QFileInfo::exists(path));
+    QVERIFY(QFileInfo(outside + "/sub").isDir());
+    QVERIFY(QFileInfo("libX/a").isDir());
+}
+
+void TstProductLibrary::copyFromItsOwnStorageDirectory()
+{
+    // The file lies where its copy would go already: it stays as it is.
+    const QString storage = storageOf(m_name);
+    QVERIFY(QDir().mkpath(storage));
+    const QString inside = storage + "/" + m_name;
+    QVERIFY(Fixture::writeT1L1BCAI(inside));
+    const QByteArray bytes = readBytes(inside);
+
+    ProductMng lib;
+    QVERIFY(lib.init("param", "lib"));
+    QVERIFY(lib.ReadListFile());
+    QCOMPARE(regist(lib, inside, true), 0);
+    QCOMPARE(readBytes(inside), bytes);
+    QCOMPARE(lib.products.first()->fileFullName, inside);
+    QCOMPARE(lib.copyProduct(m_base + "/" + inside, storage), 0);
+    QCOMPARE(readBytes(inside), bytes);
+}
+
+void TstProductLibrary::failedRegistrationKeepsTheSourceFile()
+{
+    // A registration from inside its own storage directory that fails
+    // removes what it made there but not the file it was given.
+    const QString storage = storageOf(m_name);
+    QVERIFY(QDir().mkpath(storage + "/old"));
+    QVERIFY(Fixture::writeBytes(storage + "/old/band1_image.bin", "stale"));
+    Fixture::T1L1BCAIProduct broken;
+    broken.omit.insert("/Data/radiance/band2Radiance");
+    const QString inside = storage + "/" + m_name;
+    QVERIFY(Fixture::writeT1L1BCAI(inside, broken));
+    const QByteArray bytes = readBytes(inside);
+
+    for (bool copy : {true, false}) {
+        ProductMng lib;
+        QVERIFY(lib.init("param", "lib"));
+        QCOMPARE(regist(lib, inside, copy), -300);
+        QCOMPARE(entries(storage), QStringList{m_name});
+        QCOMPARE(readBytes(inside), bytes);
+    }
+}
+
+void TstProductLibrary::sharedStorageDirectory()
+{
+    // A.h5 and A.01 share lib/2010/03/05/A: the second is refused while the
+    // first is registered and nothing of the first one's is touched.
+    const QString h5 = m_name;
+    const QString other = baseOf(m_name) + ".01";
+    ProductMng lib;
+    QVERIFY(lib.init("param", "lib"));
+    QVERIFY(lib.ReadListFile());
+    QCOMPARE(regist(lib, input(h5), true), 0);
+    const QString storage = storageOf(h5);
+    const QStringList files = entries(storage);
+    const QByteArray image = readBytes(storage + "/band1_image.bin");
+
+    QCOMPARE(regist(lib, input(other), true), -201);
+    QCOMPARE(regist(lib, input(other), false), -201);
+    QCOMPARE(entries(storage), files);
+    QCOMPARE(readBytes(storage + "/band1_image.bin"), image);
+    QCOMPARE(lib.products.size(), 1);
+
+    // The same file again is refused as well (the main window deletes the
+    // old entry before it registers a file anew).
+    QCOMPARE(regist(lib, input(h5), true), -201);
+    QCOMPARE(entries(storage), files);
+
+    QVERIFY(lib.DelProduct(h5));
+    QCOMPARE(regist(lib, input(other), true), 0);
+    QCOMPARE(lib.products.first()->fileName, other);
+}
+
+void TstProductLibrary::deletingOneOfTwoSharingKeepsTheFiles()
+{
+    // A list written before the refusal existed may hold two products in
+    // one directory: deleting one keeps the files of the other.
+    writeMeta("lib/2010/03/05/A_1");
+    QVERIFY(Fixture::writeBytes("lib/2010/03/05/A_1/band1_image.bin", "image"));
+    const QByteArray a = "1,A_1.h5,,,TALIR,CAI,2,1,-999,1,6,TRB0,lib/2010/03/05/A_1,/data/A_1.h5,\n";
+    const QByteArray b = "1,A_1.01,,,TALIR,CAI,2,1,-999,1,6,TRB0,lib/2010/03/05/A_1,/data/A_1.01,\n";
+    QVERIFY(Fixture::writeBytes("lib/product_list.csv", HEADER + a + b));
+    ProductMng lib;
+    QVERIFY(lib.init("param", "lib"));
+    QVERIFY(lib.ReadListFile());
+    QCOMPARE(lib.products.size(), 2);
+    QVERIFY(lib.DelProduct("A_1.h5"));
+    QCOMPARE(readBytes("lib/2010/03/05/A_1/band1_image.bin"), QByteArray("image"));
+    QCOMPARE(readBytes("lib/product_list.csv"), HEADER + b);
+    QVERIFY(lib.DelProduct("A_1.01"));
+    QVERIFY(!QFileInfo::exists("lib/2010/03/05/A_1"));
+}
+
+void TstProductLibrary::absoluteStorageRoot()
+{
+    const QString root = m_base + "/lib";
+    ProductMng lib;
+    QVERIFY(lib.init("param", root));
+    QVERIFY(lib.ReadListFile());
+    QCOMPARE(regist(lib, input(m_name), true), 0);
+    const QString storage = root + "/2010/03/05/" + baseOf(m_name);
+    QCOMPARE(lib.products.first()->storagePath, storage);
+    QVERIFY(QFileInfo::exists(storage + "/band4_image.bin"));
+    QCOMPARE(lib.listFilePath(), root + "/product_list.csv");
+    QVERIFY(QFileInfo::exists(root + "/product_list.csv"));
+    QVERIFY(lib.DelProduct(m_name));
+    QVERIFY(!QFileInfo::exists(storage));
+}
+
+void TstProductLibrary::emptyStorageRoot()
+{
+    const QStringList before = entries(".");
+    ProductMng lib;
+    QVERIFY(!lib.init("param", ""));
+    QVERIFY(!lib.ReadListFile());
+    QCOMPARE(regist(lib, input(m_name), true), -200);
+    QCOMPARE(lib.writeListFile(), -301);
+    QVERIFY(!lib.delDirectory("2010"));
+    QCOMPARE(entries("."), before);
+}
+
+void TstProductLibrary::unlistableNames_data()
+{
+    QTest::addColumn<QString>("dir");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<bool>("copy");
+    QTest::addColumn<int>("code");
+    QTest::newRow("comma in the file name, copy") << "plain" << "_a,b.h5" << true << -101;
+    QTest::newRow("comma in the directory, link") << "a,b" << ".h5" << false << -101;
+    QTest::newRow("line feed in the directory, link") << "a\nb" << ".h5" << false << -101;
+    QTest::newRow("carriage return in the file name, link") << "plain" << "_a\rb.h5" << false << -101;
+    // A copy keeps only the storage path in the list.
+    QTest::newRow("comma in the directory, copy") << "a,b" << ".h5" << true << 0;
+}
+
+void TstProductLibrary::unlistableNames()
+{
+    QFETCH(QString, dir);
+    QFETCH(QString, suffix);
+    QFETCH(bool, copy);
+    QFETCH(int, code);
+    const QString name = Fixture::t1l1bcaiFileName("20100305", 123, 45, suffix);
+    const QString path = input(dir + "/" + name);
+    ProductMng lib;
+    QVERIFY(lib.init("param", "lib"));
+    QVERIFY(lib.ReadListFile());
+    QCOMPARE(regist(lib, path, copy), code);
+    if (code != 0) {
+        QCOMPARE(entries("lib"), QStringList());
+        QVERIFY(lib.products.isEmpty());
+    } else {
+        ProductMng again;
+        QVERIFY(again.init("param", "lib"));
+        QVERIFY(again.ReadListFile());
+        QCOMPARE(again.products.size(), 1);
+    }
+}
+
+void TstProductLibrary::unlistableValueFromTheProduct()
+{
+    // A time text read from the product file could break the list as well.
+    Fixture::T1L1BCAIProduct p;
+    p.times = QStringList{"2010-03-05 01:02:03,456"};
+    ProductMng lib;
+    QVERIFY(lib.init("param", "lib"));
+    QVERIFY(lib.ReadListFile());
+    QCOMPARE(regist(lib, input(m_name, p), true), -101);
+    QVERIFY(!QFileInfo::exists(storageOf(m_name)));
+    QVERIFY(!QFileInfo::exists("lib/product_list.csv"));
+}
+
+QTEST_MAIN(TstProductLibrary)
+#include "tst_productlibrary.moc"

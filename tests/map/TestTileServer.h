@@ -1,0 +1,49 @@
+#ifndef TESTTILESERVER_H
+#define TESTTILESERVER_H
+
+// A small HTTP tile server on the loopback address for the tile tests:
+//   /tiles/Z/X/Y.png   200 with a 256-pixel PNG of tileColor(X, Y)
+//   /missing/...       404
+//   /junk/...          200 with a body that is no picture
+//   /slow/Z/X/Y.png    the /tiles answer after slowDelayMs
+//   /moved/Z/X/Y.png   302 to the /tiles address
+// Each connection carries one request and is closed after the answer.
+
+#include <QByteArray>
+#include <QColor>
+#include <QHash>
+#include <QStringList>
+#include <QTcpServer>
+
+class QTcpSocket;
+
+class TestTileServer : public QTcpServer
+{
+    Q_OBJECT
+public:
+    explicit TestTileServer(QObject *parent = nullptr);
+
+    bool start();
+    QString baseUrl() const;
+
+    static QColor tileColor(int x, int y);
+
+    int requestCount(const QString &path) const { return m_counts.value(path); }
+    int totalRequests() const { return m_total; }
+    QByteArray lastUserAgent() const { return m_lastUserAgent; }
+
+    int slowDelayMs = 3000;
+
+private:
+    void readRequest(QTcpSocket *socket);
+    void answer(QTcpSocket *socket, const QString &path);
+    static void send(QTcpSocket *socket, int status, const QByteArray &reason, const QByteArray &body,
+                     const QByteArray &extraHeaders = QByteArray());
+    static QByteArray tilePng(const QString &path);
+
+    QHash<QString, int> m_counts;
+    int m_total = 0;
+    QByteArray m_lastUserAgent;
+};
+
+#endif // TESTTILESERVER_H

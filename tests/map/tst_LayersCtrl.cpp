@@ -1,0 +1,333 @@
+// The layer controller over a tile grid: raster overlays land at the right
+// screen position in every projection, pins answer right clicks, the overlays
+// follow their flags, and mouse events reach the grid beneath.
+
+#include "GridImageFixture.h"
+
+#include "map/CanvasCutter.h"
+#include "map/GeoTool.h"
+#include "map/LayersCtrl.h"
+#include "map/MapBillboard.h"
+#include "map/PointLayer.h"
+#include "map/ReferenceMap.h"
+#include "map/TileGrid.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace TalirLayer;
+using namespace TalirMap;
+
+Q_DECLARE_METATYPE(TalirMap::MapType)
+
+namespace {
+
+tag_ColorCode stop(int r, int g, int b, double value)
+{
+    return tag_ColorCode{QColor(r, g, b), value};
+}
+
+struct Map {
+    std::unique_ptr<TileGrid> grid;
+    LayersCtrl *layers = nullptr;
+};
+
+Map makeMap(MapType type, int zoom, const QGeoCoordinate &centre, QSize size = QSize(800, 600))
+{
+    MapInfo info;
+    info.mapPath = QStringLiteral(TEST_BUILD_DIR) + QStringLiteral("/none");
+    info.isWeb = false;
+    info.mapType = type;
+    info.minZoomLevel = 0;
+    info.maxZoomLevel = 10;
+    info.defZoomLevel = zoom;
+    Map m;
+    m.grid = std::make_unique<TileGrid>(size.width(), size.height(), &info);
+    m.grid->resize(size);
+    m.grid->makeTileGrid(centre);
+    m.layers = new LayersCtrl(m.grid.get());
+    return m;
+}
+
+void sendMouse(QWidget *w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(w, &event);
+}
+
+bool inRegion(double lat, double lon, const QRectF &region)
+{
+    return lon >= region.left() && lon <= region.right() && lat >= region.top() && lat <= region.bottom();
+}
+
+} // namespace
+
+class TestLayersCtrl : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void canvasCells_data();
+    void canvasCells();
+    void rasterAtItsScreenPosition_data();
+    void rasterAtItsScreenPosition();
+    void overlayCountsAndClear();
+    void rightClickOnPins();
+    void subWindowsFollowSizeAndFlags();
+    void colourBar();
+    void mouseReachesTheGrid();
+
+private:
+    QString m_regionFile;
+    QRectF m_north; // x longitude, y latitude
+    QRectF m_south;
+};
+
+void TestLayersCtrl::initTestCase()
+{
+    QVERIFY(QDir().mkpath(QStringLiteral(TEST_BUILD_DIR)));
+    // A float file with value 1 in two blocks of cells, 30..40 N and
+    // 30..40 S, each 130..140 E; no data elsewhere.
+    m_north = QRectF(QPointF(130.0, 30.0), QPointF(140.0, 40.0));
+    m_south = QRectF(QPointF(130.0, -40.0), QPointF(140.0, -30.0));
+    auto values = Fixture::gridArray<float>(-9999.0f);
+    for (const QRectF &r : {m_north, m_south}) {
+        for (int row = Fixture::gridRow(r.bottom()); row <= Fixture::gridRow(r.top()); ++row)
+            for (int col = Fixture::gridColumn(r.left()); col <= Fixture::gridColumn(r.right()); ++col)
+                values[size_t(Fixture::gridIndex(col, row))] = 1.0f;
+    }
+    m_regionFile = QStringLiteral(TEST_BUILD_DIR) + QStringLiteral("/region.bin");
+    QVERIFY(Fixture::writeGridImage(m_regionFile, values));
+}
+
+void TestLayersCtrl::canvasCells_data()
+{
+    QTest::addColumn<double>("lon");
+    QTest::addColumn<double>("lat");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("row");
+    QTest::newRow("origin") << -180.0 << 90.0 << 0 << 0;
+    QTest::newRow("longitude 180") << 180.0 << 0.0 << 3599 << 900;
+    QTest::newRow("latitude -90") << 0.0 << -90.0 << 1800 << 1799;
+    QTest::newRow("179.94") << 179.94 << 0.04 << 3599 << 900;
+    QTest::newRow("179.96 kept inside") << 179.96 << 0.06 << 3599 << 899;
+    QTest::newRow("halves go up") << -179.75 << 89.75 << 3 << 3;
+}
+
+void TestLayersCtrl::canvasCells()
+{
+    QFETCH(double, lon);
+    QFETCH(double, lat);
+    QFETCH(int, column);
+    QFETCH(int, row);
+    QCOMPARE(CanvasCutter::canvasColumn(lon), column);
+    QCOMPARE(CanvasCutter::canvasRow(lat), row);
+}
+
+void TestLayersCtrl::rasterAtItsScreenPosition_data()
+{
+    QTest::addColumn<MapType>("type");
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<QGeoCoordinate>("centre");
+    QTest::addColumn<bool>("south");
+    QTest::newRow("3857 zoom 4") << MT_WEB_MERCATOR << 4 << QGeoCoordinate(35, 135) << false;
+    QTest::newRow("3857 zoom 2") << MT_WEB_MERCATOR << 2 << QGeoCoordinate(-20, 100) << true;
+    QTest::newRow("4326 zoom 3") << MT_LATLON << 3 << QGeoCoordinate(-35, 135) << true;
+    QTest::newRow("32661 zoom 3") << MT_NORTH_POLAR << 3 << QGeoCoordinate(35, 135) << false;
+    QTest::newRow("32761 zoom 2") << MT_SOUTH_POLAR << 2 << QGeoCoordinate(-50, 120) << true;
+}
+
+// Every view pixel whose coordinate lies well inside the painted block shows
+// the palette colour and every pixel well outside it stays transparent; the
+// block's centre is where the projection puts it on the screen.
+void TestLayersCtrl::rasterAtItsScreenPosition()
+{
+    QFETCH(MapType, type);
+    QFETCH(int, zoom);
+    QFETCH(QGeoCoordinate, centre);
+    QFETCH(bool, south);
+    Map map = makeMap(type, zoom, centre);
+    QVector<tag_ColorCode> palette{stop(255, 0, 0, 0.0), stop(255, 0, 0, 2.0)};
+    QVERIFY(map.layers->addMappedImage(m_regionFile, palette, LayersCtrl::IDT_FLOAT));
+    map.layers->viewLayerSlot();
+    const QImage view = map.layers->viewImage();
+    QCOMPARE(view.size(), QSize(800, 600));
+
+    const QRectF region = south ? m_south : m_north;
+    auto inside = [](double lat, double lon, const QRectF &r, double margin) {
+        return inRegion(lat, lon, r.adjusted(margin, margin, -margin, -margin));
+    };
+    const GeoTool *tool = map.grid->getGeoTool();
+    QPoint origin;
+    QVERIFY(map.grid->getWorldPos(QPoint(0, 0), origin));
+    int red = 0;
+    for (int y = 0; y < view.height(); ++y) {
+        for (int x = 0; x < view.width(); ++x) {
+            double lat = 0, lon = 0;
+            const QRgb px = view.pixel(x, y);
+            if (!tool->image2geo(origin.x() + x, origin.y() + y, lat, lon)) {
+                QCOMPARE(px, 0u);
+                continue;
+            }
+            if (inside(lat, lon, m_north, 0.15) || inside(lat, lon, m_south, 0.15)) {
+                QCOMPARE(px, qRgb(255, 0, 0));
+                ++red;
+            } else if (!inside(lat, lon, m_north, -0.15) && !inside(lat, lon, m_south, -0.15)) {
+                QCOMPARE(px, 0u);
+            }
+        }
+    }
+    QVERIFY(red > 20);
+
+    QPoint world;
+    QVERIFY(tool->geo2image(zoom, region.center().y() > 0 ? QGeoCoordinate(35, 135) : QGeoCoordinate(-35, 135), world));
+    const QPoint screen = world - origin;
+    QVERIFY(QRect(0, 0, 800, 600).contains(screen));
+    QCOMPARE(view.pixel(screen), qRgb(255, 0, 0));
+    // And so the widget shows it over the grid.
+    const QImage shot = map.grid->grab().toImage();
+    QCOMPARE(shot.pixel(screen), qRgb(255, 0, 0));
+}
+
+void TestLayersCtrl::overlayCountsAndClear()
+{
+    Map map = makeMap(MT_WEB_MERCATOR, 3, QGeoCoordinate(35, 135));
+    QVector<tag_ColorCode> palette{stop(0, 255, 0, 0.0), stop(0, 255, 0, 2.0)};
+    const tag_RGBColor rgb{{1, 0, 1}, {2, 0, 1}, {3, 0, 1}};
+    QVERIFY(!map.layers->addMappedImage(m_regionFile, m_regionFile, m_regionFile, rgb, LayersCtrl::IDT_CHAR));
+    QVERIFY(!map.layers->addMappedImage(m_regionFile, palette, LayersCtrl::ImgDataType(7)));
+    QVERIFY(!map.layers->addMappedImage(QStringLiteral("/nonexistent.bin"), palette, LayersCtrl::IDT_SHORT));
+    QCOMPARE(map.layers->GetLayerItemCount(), 0);
+    QVERIFY(map.layers->addMappedImage(m_regionFile, palette, LayersCtrl::IDT_FLOAT));
+    QVERIFY(map.layers->addMappedImage(m_regionFile, m_regionFile, m_regionFile, rgb, LayersCtrl::IDT_FLOAT));
+    QCOMPARE(map.layers->GetLayerItemCount(), 2);
+    QVector<float> lat{35}, lon{135};
+    int product = 4;
+    QVERIFY(map.layers->addObsPoints(lat, lon, product));
+    QCOMPARE(map.layers->GetPointItemCount(), 1);
+    QVERIFY(map.layers->GetPointItems(4));
+    QVERIFY(!map.layers->GetPointItems(5));
+    const QRgb painted = map.layers->canvas().pixel(Fixture::gridColumn(135), Fixture::gridRow(35));
+    QCOMPARE(painted, qRgb(255, 255, 255)); // the RGB overlay over the palette one
+
+    map.layers->clearLayer();
+    QCOMPARE(map.layers->GetLayerItemCount(), 0);
+    QCOMPARE(map.layers->GetPointItemCount(), 0);
+    QImage empty(3600, 1800, QImage::Format_ARGB32_Premultiplied);
+    empty.fill(0);
+    QCOMPARE(map.layers->canvas(), empty);
+}
+
+void TestLayersCtrl::rightClickOnPins()
+{
+    Map map = makeMap(MT_WEB_MERCATOR, 5, QGeoCoordinate(35, 135));
+    map.grid->show();
+    // The first layer's second point and the second layer's only point share
+    // a place; the first layer's first point has no coordinate.
+    QVector<float> lat1{-999, 35.2f}, lon1{135, 135.2f};
+    QVector<float> lat2{35.2f}, lon2{135.2f};
+    int first = 0, second = 1;
+    map.layers->addObsPoints(lat1, lon1, first);
+    map.layers->addObsPoints(lat2, lon2, second);
+    map.layers->viewLayerSlot();
+    QSignalSpy selected(map.layers, &LayersCtrl::FTSPointSelected);
+
+    QPoint world, origin;
+    map.grid->getGeoTool()->geo2image(5, QGeoCoordinate(35.2, 135.2), world);
+    map.grid->getWorldPos(QPoint(0, 0), origin);
+    const QPoint pin = world - origin - QPoint(0, 16);
+
+    sendMouse(map.layers, QEvent::MouseButtonPress, pin, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(map.layers, QEvent::MouseButtonRelease, pin, Qt::LeftButton, Qt::NoButton);
+    QCOMPARE(selected.count(), 0);
+
+    sendMouse(map.layers, QEvent::MouseButtonPress, pin, Qt::RightButton, Qt::RightButton);
+    QCOMPARE(selected.count(), 1);
+    QCOMPARE(selected.at(0).at(0).toInt(), 0);
+    QCOMPARE(selected.at(0).at(1).toInt(), 1); // its place in the product's full list
+    QCOMPARE(selected.at(0).at(2).toPoint(), map.layers->mapToGlobal(pin));
+    QCOMPARE(map.layers->GetPointItems(0)->GetSelectIndex(), 1);
+    QCOMPARE(map.layers->GetPointItems(1)->GetSelectIndex(), -1);
+
+    sendMouse(map.layers, QEvent::MouseButtonPress, QPoint(5, 5), Qt::RightButton, Qt::RightButton);
+    QCOMPARE(selected.count(), 1);
+}
+
+void TestLayersCtrl::subWindowsFollowSizeAndFlags()
+{
+    Map narrow = makeMap(MT_WEB_MERCATOR, 3, QGeoCoordinate(0, 0), QSize(379, 600));
+    narrow.grid->show();
+    narrow.layers->SetIsVisibleColorBar(true);
+    QVector<tag_ColorCode> palette{stop(0, 0, 255, 0), stop(255, 0, 0, 10)};
+    narrow.layers->SetColorBar(palette, QStringLiteral("K"));
+    narrow.layers->ctrlSubWindows();
+    QVERIFY(!narrow.layers->billboard()->isVisible());
+    QVERIFY(!narrow.layers->referenceMap()->isVisible());
+    QVERIFY(narrow.layers->colorBar()->isVisible());
+
+    Map map = makeMap(MT_LATLON, 3, QGeoCoordinate(0, 0));
+    map.grid->show();
+    map.layers->ctrlSubWindows();
+    QVERIFY(map.layers->billboard()->isVisible());
+    QCOMPARE(map.layers->billboard()->geometry(), QRect(800 - 215, 600 - 75, 215, 75));
+    QVERIFY(map.layers->referenceMap()->isVisible());
+    QCOMPARE(map.layers->referenceMap()->geometry(), QRect(800 - 10 - 240, 10, 240, 120));
+    QVERIFY(!map.layers->colorBar()->isVisible());
+    map.layers->SetIsVisibleScale(false);
+    map.layers->SetIsVisibleRefMap(false);
+    map.layers->ctrlSubWindows();
+    QVERIFY(!map.layers->billboard()->isVisible());
+    QVERIFY(!map.layers->referenceMap()->isVisible());
+
+    Map polar = makeMap(MT_SOUTH_POLAR, 3, QGeoCoordinate(-90, 0));
+    polar.grid->show();
+    polar.layers->ctrlSubWindows();
+    QCOMPARE(polar.layers->billboard()->geometry(), QRect(800 - 215, 600 - 55, 215, 55));
+    QCOMPARE(polar.layers->referenceMap()->pictureWidth(), 180);
+}
+
+void TestLayersCtrl::colourBar()
+{
+    Map map = makeMap(MT_WEB_MERCATOR, 3, QGeoCoordinate(0, 0));
+    map.grid->show();
+    QVector<tag_ColorCode> palette{stop(0, 0, 255, 0), stop(255, 0, 0, 10)};
+    map.layers->SetIsVisibleColorBar(true);
+    map.layers->SetColorBar(palette, QStringLiteral("XCO2"));
+    QVERIFY(map.layers->colorBar()->isVisible());
+    QCOMPARE(map.layers->colorBar()->GetColorList().size(), 2);
+    map.layers->ctrlSubWindows();
+    QCOMPARE(map.layers->colorBar()->height(), 65);
+    QCOMPARE(map.layers->colorBar()->x(), 2);
+    QVector<tag_ColorCode> none;
+    map.layers->SetColorBar(none, QString());
+    QVERIFY(!map.layers->colorBar()->isVisible());
+}
+
+// The controller leaves mouse events to the grid: a drag over it pans, a
+// move reports the cursor, and the layers follow the drag.
+void TestLayersCtrl::mouseReachesTheGrid()
+{
+    Map map = makeMap(MT_WEB_MERCATOR, 4, QGeoCoordinate(10, 10));
+    map.grid->show();
+    QVERIFY(QTest::qWaitForWindowExposed(map.grid.get()));
+    QSignalSpy scroll(map.grid.get(), &TileGrid::updateScrollPos);
+    QSignalSpy cursor(map.grid.get(), &TileGrid::CursorPosChanged);
+    QTest::mouseMove(map.layers, QPoint(300, 300));
+    QTRY_VERIFY(cursor.count() > 0);
+    QTest::mousePress(map.layers, Qt::LeftButton, Qt::NoModifier, QPoint(300, 300));
+    QMouseEvent move(QEvent::MouseMove, QPointF(330, 310), QPointF(map.layers->mapToGlobal(QPoint(330, 310))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(map.layers, &move);
+    QVERIFY(scroll.count() >= 1);
+    QCOMPARE(map.layers->scrollOffset(), QPoint(-30, -10));
+    QTest::mouseRelease(map.layers, Qt::LeftButton, Qt::NoModifier, QPoint(330, 310));
+    QCOMPARE(scroll.last().at(0).toPoint(), QPoint(0, 0));
+    QCOMPARE(map.layers->scrollOffset(), QPoint(0, 0));
+    QVERIFY(map.grid->GetCenterCoord().longitude() < 10.0);
+}
+
+QTEST_MAIN(TestLayersCtrl)
+#include "tst_LayersCtrl.moc"

@@ -1,0 +1,449 @@
+// The tile grid: tile counts, centre fitting, zoom bounds, pan, zoom, cursor
+// report and the tiles it draws from a local tree and from a web server.
+
+#include "TestTileServer.h"
+
+#include "map/GeoTool.h"
+#include "map/Tile.h"
+#include "map/TileFetcher.h"
+#include "map/TileGrid.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMouseEvent>
+#include <QNetworkAccessManager>
+#include <QSignalSpy>
+#include <QWheelEvent>
+#include <QtTest>
+
+#include <cmath>
+
+using namespace TalirMap;
+
+namespace {
+
+MapInfo localMap(MapType type, int zoom, const QString &path, int minZoom = 0, int maxZoom = 8,
+                 const QString &ext = QStringLiteral(".png"))
+{
+    MapInfo info;
+    info.name = QStringLiteral("test");
+    info.mapPath = path;
+    info.tileExt = ext;
+    info.defZoomLevel = zoom;
+    info.minZoomLevel = minZoom;
+    info.maxZoomLevel = maxZoom;
+    info.mapType = type;
+    info.isWeb = false;
+    return info;
+}
+
+QString emptyTree()
+{
+    return QStringLiteral(TEST_BUILD_DIR) + QStringLiteral("/no-tiles");
+}
+
+void sendMouse(QWidget *w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(w, &event);
+}
+
+void sendWheel(QWidget *w, int delta)
+{
+    QWheelEvent event(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &event);
+}
+
+QPoint centerPixel(TileGrid &grid)
+{
+    QPoint p(-1, -1);
+    grid.getGeoTool()->geo2image(grid.getZoomLevel(), grid.GetCenterCoord(), p);
+    return p;
+}
+
+} // namespace
+
+class TestTileGrid : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void tileCounts_data();
+    void tileCounts();
+    void smallWorldIsCentred();
+    void polarCentreStaysInside();
+    void centreFittedIntoExtent_data();
+    void centreFittedIntoExtent();
+    void switchToSouthPolarMovesToPole();
+    void zoomBounded_data();
+    void zoomBounded();
+    void wheel();
+    void dragAndRelease();
+    void cursorReport();
+    void worldRectAndScale();
+    void paintsTilesAtTheirWorldPositions();
+    void localBaseMaps_data();
+    void localBaseMaps();
+    void webTilesRequestedOnce();
+
+private:
+    QString m_colourTree;
+};
+
+void TestTileGrid::initTestCase()
+{
+    QDir(emptyTree()).removeRecursively();
+    // A zoom-3 web Mercator tree whose tiles are plain colours by position.
+    m_colourTree = QStringLiteral(TEST_BUILD_DIR) + QStringLiteral("/colours");
+    for (int x = 0; x < 8; ++x) {
+        QVERIFY(QDir().mkpath(QStringLiteral("%1/3/%2").arg(m_colourTree).arg(x)));
+        for (int y = 0; y < 8; ++y) {
+            QImage tile(256, 256, QImage::Format_RGB32);
+            tile.fill(TestTileServer::tileColor(x, y));
+            QVERIFY(tile.save(QStringLiteral("%1/3/%2/%3.png").arg(m_colourTree).arg(x).arg(y)));
+        }
+    }
+}
+
+void TestTileGrid::tileCounts_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("3857 zoom 4") << 3857 << 4 << 8 << 6;
+    QTest::newRow("3857 zoom 2 capped") << 3857 << 2 << 4 << 4;
+    QTest::newRow("3857 zoom 0") << 3857 << 0 << 1 << 1;
+    QTest::newRow("4326 zoom 2") << 4326 << 2 << 8 << 4;
+    QTest::newRow("4326 zoom 0") << 4326 << 0 << 2 << 1;
+    QTest::newRow("32661 zoom 5") << 32661 << 5 << 8 << 6;
+}
+
+void TestTileGrid::tileCounts()
+{
+    QFETCH(int, type);
+    QFETCH(int, zoom);
+    QFETCH(int, columns);
+    QFETCH(int, rows);
+    MapInfo info = localMap(MapType(type), zoom, emptyTree());
+    TileGrid grid(800, 600, &info);
+    grid.makeTileGrid(QGeoCoordinate(type == 32761 ? -60 : 60, 10));
+    QCOMPARE(grid.tileColumns(), columns);
+    QCOMPARE(grid.tileRows(), rows);
+    QCOMPARE(grid.gridTiles().size(), columns * rows);
+    // The tiles run row by row from the grid's top left tile.
+    const QRect extent = grid.calcGridExtent();
+    const TileInfo first = grid.gridTiles().first()->getTileInfo();
+    QCOMPARE(first.tileX(), extent.left() / 256);
+    QCOMPARE(first.tileY(), extent.top() / 256);
+    QCOMPARE(grid.gridTiles().at(1 % (columns * rows))->getTileInfo().tileX(), first.tileX() + (columns > 1 ? 1 : 0));
+    QCOMPARE(first.tileZ(), zoom);
+}
+
+void TestTileGrid::smallWorldIsCentred()
+{
+    MapInfo info = localMap(MT_WEB_MERCATOR, 1, emptyTree());
+    TileGrid grid(800, 600, &info);
+    grid.makeTileGrid(QGeoCoordinate(35, 135));
+    QCOMPARE(centerPixel(grid), QPoint(256, 256));
+}
+
+void TestTileGrid::polarCentreStaysInside()
+{
+    MapInfo info = localMap(MT_NORTH_POLAR, 2, emptyTree());
+    TileGrid grid(800, 600, &info);
+    for (const QGeoCoordinate &c : {QGeoCoordinate(0, 0), QGeoCoordinate(1, 45), QGeoCoordinate(89, 0),
+                                    QGeoCoordinate(10, -135), QGeoCoordinate(0, 180)}) {
+        grid.makeTileGrid(c);
+        const QPoint p = centerPixel(grid);
+        QVERIFY2(p.x() >= 400 && p.x() <= 624 && p.y() >= 300 && p.y() <= 724,
+                 qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
+    }
+}
+
+// The start-up centre is fitted into the map's extent as every other rebuild
+// fits it, so a centre outside the projection never leaves the grid without a
+// centre pixel.
+void TestTileGrid::centreFittedIntoExtent_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QGeoCoordinate>("centre");
+    QTest::addColumn<double>("lat");
+    QTest::addColumn<double>("lon");
+    QTest::newRow("south polar, northern centre") << 32761 << QGeoCoordinate(35, 135) << -90.0 << 135.0;
+    QTest::newRow("north polar, southern centre") << 32661 << QGeoCoordinate(-35, 135) << 90.0 << 135.0;
+    QTest::newRow("mercator beyond the top") << 3857 << QGeoCoordinate(89, 10) << 85.0511287798067 << 10.0;
+    QTest::newRow("mercator beyond the bottom") << 3857 << QGeoCoordinate(-89.5, 10) << -85.0511287798067 << 10.0;
+    QTest::newRow("no centre at all") << 4326 << QGeoCoordinate() << 0.0 << 0.0;
+}
+
+void TestTileGrid::centreFittedIntoExtent()
+{
+    QFETCH(int, type);
+    QFETCH(QGeoCoordinate, centre);
+    QFETCH(double, lat);
+    QFETCH(double, lon);
+    MapInfo info = localMap(MapType(type), 3, emptyTree());
+    TileGrid grid(800, 600, &info);
+    grid.makeTileGrid(centre);
+    QPoint world;
+    QVERIFY(grid.getWorldPos(QPoint(400, 300), world));
+    if (type == 32761 || type == 32661) {
+        QCOMPARE(centerPixel(grid), QPoint(1024, 1024));
+        return;
+    }
+    // The grid snaps the centre to its world pixel.
+    const double pixelDeg = 360.0 / (256 * 8);
+    QVERIFY(std::fabs(grid.GetCenterCoord().latitude() - lat) < pixelDeg);
+    QVERIFY(std::fabs(grid.GetCenterCoord().longitude() - lon) < pixelDeg);
+}
+
+void TestTileGrid::switchToSouthPolarMovesToPole()
+{
+    MapInfo mercator = localMap(MT_WEB_MERCATOR, 3, emptyTree());
+    TileGrid grid(800, 600, &mercator);
+    grid.makeTileGrid(QGeoCoordinate(35, 0));
+    MapInfo south = localMap(MT_SOUTH_POLAR, 3, emptyTree());
+    grid.initTileGrid(800, 600, &south);
+    grid.makeTileGrid();
+    QCOMPARE(grid.GetCenterCoord().latitude(), -90.0);
+    QCOMPARE(centerPixel(grid), QPoint(1024, 1024));
+}
+
+// Zoom levels from the settings are kept within 0 to 20 and the map's range,
+// so that world pixels never overflow.
+void TestTileGrid::zoomBounded_data()
+{
+    QTest::addColumn<int>("def");
+    QTest::addColumn<int>("minZoom");
+    QTest::addColumn<int>("maxZoom");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("above the map's maximum") << 40 << 2 << 8 << 8;
+    QTest::newRow("below the map's minimum") << -5 << 2 << 8 << 2;
+    QTest::newRow("map range beyond 20") << 25 << 0 << 30 << 20;
+    QTest::newRow("minimum above maximum") << 5 << 9 << 3 << 9;
+    QTest::newRow("inside") << 4 << 2 << 8 << 4;
+}
+
+void TestTileGrid::zoomBounded()
+{
+    QFETCH(int, def);
+    QFETCH(int, minZoom);
+    QFETCH(int, maxZoom);
+    QFETCH(int, expected);
+    MapInfo info = localMap(MT_LATLON, def, emptyTree(), minZoom, maxZoom);
+    TileGrid grid(800, 600, &info);
+    QCOMPARE(grid.getZoomLevel(), expected);
+    grid.makeTileGrid(QGeoCoordinate(-90, 180));
+    QPoint world;
+    QVERIFY(grid.getWorldPos(QPoint(0, 0), world));
+    QVERIFY(world.x() > 0 && world.y() > 0);
+
+    // A new map narrows the zoom into its own range.
+    MapInfo narrow = localMap(MT_WEB_MERCATOR, 3, emptyTree(), 2, 3);
+    grid.initTileGrid(800, 600, &narrow);
+    QVERIFY(grid.getZoomLevel() >= 2 && grid.getZoomLevel() <= 3);
+}
+
+void TestTileGrid::wheel()
+{
+    MapInfo info = localMap(MT_WEB_MERCATOR, 7, emptyTree(), 2, 8);
+    TileGrid grid(800, 600, &info);
+    grid.makeTileGrid(QGeoCoordinate(35, 135));
+    QSignalSpy rebuilt(&grid, &TileGrid::TileGridUpdated);
+    struct Step {
+        int delta;
+        int zoom;
+    };
+    for (const Step s : {Step{120, 8}, Step{120, 8}, Step{8, 8}, Step{-8, 8}, Step{-120, 7}, Step{-11, 6}}) {
+        const int before = rebuilt.count();
+        sendWheel(&grid, s.delta);
+        QCOMPARE(grid.getZoomLevel(), s.zoom);
+        QCOMPARE(rebuilt.count(), before + 1);
+        QCOMPARE(grid.GetCenterCoord().longitude(), 135.0);
+    }
+    for (int i = 0; i < 10; ++i)
+        sendWheel(&grid, -120);
+    QCOMPARE(grid.getZoomLevel(), 2);
+}
+
+void TestTileGrid::dragAndRelease()
+{
+    MapInfo info = localMap(MT_WEB_MERCATOR, 4, emptyTree());
+    TileGrid grid(800, 600, &info);
+    grid.makeTileGrid(QGeoCoordinate(20, 20));
+    const QPoint startPixel = centerPixel(grid);
+    const QPoint startOffset = grid.drawOffset();
+
+    QStringList order;
+    QList<QPoint> steps;
+    connect(&grid, &TileGrid::TileGridUpdated, this, [&]() { order << QStringLiteral("grid"); });
+    connect(&grid, &TileGrid::updateDispRange, this, [&]() { order << QStringLiteral("range"); });
+    connect(&grid, &TileGrid::updateScrollPos, this, [&](QPoint d) {
+        order << QStringLiteral("scroll");
+        steps << d;
+    });
+    // A right press does not drag.
+    sendMouse(&grid, QEvent::MouseButtonPress, QPoint(400, 300), Qt::RightButton, Qt::RightButton);
+    sendMouse(&grid, QEvent::MouseMove, QPoint(420, 300), Qt::NoButton, Qt::RightButton);
+    QVERIFY(steps.isEmpty());
+    sendMouse(&grid, QEvent::MouseButtonRelease, QPoint(420, 300), Qt::RightButton, Qt::NoButton);
+    QVERIFY(order.isEmpty());
+
+    QSignalSpy cursor(&grid, &TileGrid::CursorPosChanged);
+    sendMouse(&grid, QEvent::MouseButtonPress, QPoint(400, 300), Qt::LeftButton, Qt::LeftButton);
+    QCOMPARE(grid.cursor().shape(), Qt::SizeAllCursor);
+    sendMouse(&grid, QEvent::MouseMove, QPoint(410, 305), Qt::NoButton, Qt::LeftButton);
+    sendMouse(&grid, QEvent::MouseMove, QPoint(440, 325), Qt::NoButton, Qt::LeftButton);
+    QCOMPARE(steps, (QList<QPoint>{QPoint(10, 5), QPoint(30, 20)}));
+    QCOMPARE(grid.drawOffset(), startOffset + QPoint(40, 25));
+    QCOMPARE(cursor.count(), 0); // no cursor report while dragging
+    QVERIFY((centerPixel(grid) - (startPixel - QPoint(40, 25))).manhattanLength() <= 1);
+
+    order.clear();
+    steps.clear();
+    sendMouse(&grid, QEvent::MouseButtonRelease, QPoint(440, 325), Qt::LeftButton, Qt::NoButton);
+    QCOMPARE(order, (QStringList{QStringLiteral("grid"), QStringLiteral("range"), QStringLiteral("scroll")}));
+    QCOMPARE(steps, QList<QPoint>{QPoint(0, 0)});
+    QCOMPARE(grid.cursor().shape(), Qt::ArrowCursor);
+}
+
+void TestTileGrid::cursorReport()
+{
+    MapInfo info = localMap(MT_LATLON, 3, emptyTree());
+    TileGrid grid(800, 600, &info);
+    grid.makeTileGrid(QGeoCoordinate(35.5, 139.25));
+    QSignalSpy cursor(&grid, &TileGrid::CursorPosChanged);
+    sendMouse(&grid, QEvent::MouseMove, QPoint(400, 300), Qt::NoButton, Qt::NoButton);
+    sendMouse(&grid, QEvent::MouseMove, QPoint(400 + 256, 300 - 128), Qt::NoButton, Qt::NoButton);
+    QCOMPARE(cursor.count(), 2);
+    const double degPerPixel = 180.0 / (256 * 8);
+    QVERIFY(std::fabs(cursor.at(0).at(0).toDouble() - 35.5) <= degPerPixel);
+    QVERIFY(std::fabs(cursor.at(0).at(1).toDouble() - 139.25) <= degPerPixel);
+    // 256 pixels right and 128 up at zoom 3: 22.5 degrees east, 11.25 north.
+    QVERIFY(std::fabs(cursor.at(1).at(0).toDouble() - cursor.at(0).at(0).toDouble() - 11.25) < 1e-9);
+    QVERIFY(std::fabs(cursor.at(1).at(1).toDouble() - cursor.at(0).at(1).toDouble() - 22.5) < 1e-9);
+
+    // Outside the map nothing is reported.
+    MapInfo polar = localMap(MT_NORTH_POLAR, 0, emptyTree());
+    TileGrid small(800, 600, &polar);
+    small.makeTileGrid(QGeoCoordinate(90, 0));
+    QSignalSpy none(&small, &TileGrid::CursorPosChanged);
+    sendMouse(&small, QEvent::MouseMove, QPoint(5, 5), Qt::NoButton, Qt::NoButton);
+    QCOMPARE(none.count(), 0);
+}
+
+void TestTileGrid::worldRectAndScale()
+{
+    MapInfo info = localMap(MT_WEB_MERCATOR, 2, emptyTree());
+    TileGrid grid(800, 600, &info);
+    grid.makeTileGrid(QGeoCoordinate(0, 0));
+    QCOMPARE(centerPixel(grid), QPoint(512, 512));
+    QCOMPARE(grid.GetDispWorldRect(), QRect(28, 53, 200, 150));
+
+    MapInfo zero = localMap(MT_WEB_MERCATOR, 0, emptyTree());
+    TileGrid world(800, 600, &zero);
+    world.makeTileGrid(QGeoCoordinate(0, 0));
+    QCOMPARE(world.GetPixelPer1Deg(), 1.0 / (6378137.0 * 0.017453292519943295 / 1000.0));
+}
+
+// World pixel (x, y) is drawn at (x - cx + width / 2, y - cy + height / 2).
+void TestTileGrid::paintsTilesAtTheirWorldPositions()
+{
+    MapInfo info = localMap(MT_WEB_MERCATOR, 3, m_colourTree, 3, 3);
+    TileGrid grid(800, 600, &info);
+    grid.resize(800, 600);
+    grid.makeTileGrid(QGeoCoordinate(30, 100));
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    for (const TileCache::TilePtr &t : grid.gridTiles())
+        QVERIFY(t->getTileInfo().getExist());
+    const QImage shot = grid.grab().toImage();
+    const QPoint c = centerPixel(grid);
+    for (const QPoint screen : {QPoint(5, 5), QPoint(400, 300), QPoint(790, 590), QPoint(123, 456)}) {
+        const QPoint world = screen + c - QPoint(400, 300);
+        QCOMPARE(QColor(shot.pixel(screen)), TestTileServer::tileColor(world.x() / 256, world.y() / 256));
+    }
+}
+
+void TestTileGrid::localBaseMaps_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QGeoCoordinate>("centre");
+    QTest::newRow("mercator") << "mercator" << 3857 << QGeoCoordinate(35.5, 139.25);
+    QTest::newRow("latlon") << "latlon" << 4326 << QGeoCoordinate(-20, -60);
+    QTest::newRow("north_polar") << "north_polar" << 32661 << QGeoCoordinate(60, 10);
+    QTest::newRow("south_polar") << "south_polar" << 32761 << QGeoCoordinate(-70, 150);
+}
+
+// The trees the build generates: every tile of zoom 2 to 5 is there and is a
+// picture, not the grey square.
+void TestTileGrid::localBaseMaps()
+{
+    QFETCH(QString, folder);
+    QFETCH(int, type);
+    QFETCH(QGeoCoordinate, centre);
+    const QString tree = QStringLiteral(PROJECT_BINARY_DIR) + QStringLiteral("/base/tiles/") + folder;
+    QVERIFY2(QFileInfo::exists(tree), qPrintable(tree));
+    for (int zoom : {2, 5}) {
+        MapInfo info = localMap(MapType(type), zoom, tree, 2, 5, QStringLiteral(".jpg"));
+        TileGrid grid(800, 600, &info);
+        grid.makeTileGrid(centre);
+        QVERIFY(!grid.gridTiles().isEmpty());
+        for (const TileCache::TilePtr &t : grid.gridTiles()) {
+            QVERIFY(t->getTileInfo().getExist());
+            QCOMPARE(t->getImage()->size(), QSize(256, 256));
+            QVERIFY(t->getImage()->pixel(128, 128) != Tile::noImageColor().rgb());
+        }
+    }
+}
+
+// Rebuilding the grid while its downloads run neither drops them nor asks
+// for the same tiles again; every reply repaints.
+void TestTileGrid::webTilesRequestedOnce()
+{
+    TestTileServer server;
+    QVERIFY(server.start());
+    server.slowDelayMs = 500;
+    MapInfo info;
+    info.mapPath = server.baseUrl() + QStringLiteral("/slow");
+    info.tileExt = QStringLiteral(".png");
+    info.defZoomLevel = 2;
+    info.minZoomLevel = 2;
+    info.maxZoomLevel = 4;
+    info.isWeb = true;
+    TileGrid grid(800, 600, &info);
+    grid.show();
+    grid.makeTileGrid(QGeoCoordinate(0, 0));
+    QCOMPARE(grid.gridTiles().size(), 16);
+    grid.updateTileCenter(QGeoCoordinate(10, 10));
+    grid.updateTileCenter(QGeoCoordinate(-10, 20));
+    grid.makeTileGrid(QGeoCoordinate(0, 0)); // clears the cache as well
+    grid.resize(820, 600);
+
+    QTRY_VERIFY_WITH_TIMEOUT(std::all_of(grid.gridTiles().begin(), grid.gridTiles().end(),
+                                         [](const TileCache::TilePtr &t) { return t->getTileInfo().getExist(); }),
+                             8000);
+    QCOMPARE(server.totalRequests(), 16);
+    for (int x = 0; x < 4; ++x)
+        for (int y = 0; y < 4; ++y)
+            QCOMPARE(server.requestCount(QStringLiteral("/slow/2/%1/%2.png").arg(x).arg(y)), 1);
+    QCOMPARE(grid.findChildren<QNetworkAccessManager *>().size(), 1);
+    QCOMPARE(grid.tileFetcher()->pendingCount(), 0);
+
+    // A web map whose server never answers in time shows grey tiles.
+    grid.tileFetcher()->setTimeout(200);
+    server.slowDelayMs = 5000;
+    sendWheel(&grid, 120);
+    QCOMPARE(grid.getZoomLevel(), 3);
+    QTRY_VERIFY_WITH_TIMEOUT(std::none_of(grid.gridTiles().begin(), grid.gridTiles().end(),
+                                          [](const TileCache::TilePtr &t) { return t->isPending(); }),
+                             5000);
+    for (const TileCache::TilePtr &t : grid.gridTiles())
+        QVERIFY(!t->getTileInfo().getExist());
+}
+
+QTEST_MAIN(TestTileGrid)
+#include "tst_TileGrid.moc"

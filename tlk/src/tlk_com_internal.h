@@ -1,0 +1,25 @@
+/* Helpers shared by several tool-kit functions; not part of the exported
+ * interface. */
+#ifndef TLK_COM_INTERNAL_H
+#define TLK_COM_INTERNAL_H
+
+#include "tlk_com.h"
+
+#include <stddef.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+int tlk_com_readtyped(int code, const char *mismatch_message, int mismatch_code, const char *src,
+                      int *rank, hsize_t extents[TLK_MAX_RANK], void **buffer, hid_t loc, const char *name);
+
+int tlk_ftscai_readvalue(void *value, size_t element_size, hid_t loc, const char *name, int index,
+                         int (*reader)(int *, hsize_t *, void **, hid_t, const char *),
+                         const char *message, int error, const char *src);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* TLK_COM_INTERNAL_H */
