@@ -89,6 +89,10 @@ public:
     bool isPrepared() const { return m_prepared; }
     // The candidates of a cell; the map must be prepared.
     Candidates candidates(int cell) const;
+    // Whether any cell of that bucket row (or column) holds an index; the
+    // map must be prepared.
+    bool rowOccupied(int row) const { return row >= m_rowMin && row < m_rowMin + m_boxRows; }
+    bool columnOccupied(int col) const { return col >= m_colMin && col < m_colMin + m_boxCols; }
     int sampleCount() const;
 
     double cellSize;

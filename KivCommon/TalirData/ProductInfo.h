@@ -17,6 +17,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <algorithm>
 #include <functional>
 #include <type_traits>
 
@@ -220,12 +221,14 @@ inline bool nearestCandidate(const QVector<T> &lat, const QVector<T> &lon, const
 {
     T best = T(10000000);
     const int n = std::min(lat.size(), lon.size());
+    const T *la = lat.constData();
+    const T *lo = lon.constData();
     for (const int k : cands) {
         if (k < 0 || k >= n) {
             qDebug() << "index over index:" << k;
             return false;
         }
-        const T d = CommonUtil::getDist<T>(lat[k], lon[k], pointLat, pointLon);
+        const T d = CommonUtil::getDist<T>(la[k], lo[k], pointLat, pointLon);
         if (d < best) {
             index = k;
             best = d;
@@ -271,37 +274,47 @@ void ProductInfo::thinningImage(const QVector<S> &lat, const QVector<S> &lon, in
 
     // The grid point of column i and row j, rounded to the position type, and
     // its bucket column and row: the same for every row and column, so each
-    // is computed once.
+    // is computed once. Rows and columns whose buckets hold no sample at all
+    // have no data without a search.
     QVector<S> pointLon(W);
     QVector<int> cellCol(W);
     for (int i = 0; i < W; ++i) {
         pointLon[i] = S(double(i) * 0.1 - 180.0);
-        cellCol[i] = map.columnOfLongitude(double(pointLon[i]));
+        const int col = map.columnOfLongitude(double(pointLon[i]));
+        cellCol[i] = col >= 0 && map.columnOccupied(col) ? col : -1;
     }
+    const V *samples = values.constData();
+    const int sampleCount = values.size();
     int overIndexLogs = 0;
     for (int j = 0; j < H; ++j) {
         const S pointLat = S(double(j) * (-0.1) + 90.0);
         const int cellRow = map.rowOfLatitude(double(pointLat));
         V *row = out.data() + qsizetype(j) * W;
+        if (cellRow < 0 || !map.rowOccupied(cellRow)) {
+            if (Rule::fillsEmptyCells)
+                std::fill(row, row + W, Rule::fill());
+            continue;
+        }
+        const int rowBase = cellRow * map.lonCount;
         for (int i = 0; i < W; ++i) {
             int k = -1;
             bool found = false;
-            if (cellRow >= 0 && cellCol[i] >= 0) {
-                const LatLonMap::Candidates cands = map.candidates(cellCol[i] + cellRow * map.lonCount);
+            if (cellCol[i] >= 0) {
+                const LatLonMap::Candidates cands = map.candidates(cellCol[i] + rowBase);
                 if (!cands.isEmpty()) {
                     k = 0;
                     found = detail::nearestCandidate(lat, lon, cands, pointLat, pointLon[i], k);
                 }
             }
-            if (found && (k < 0 || k >= values.size())) {
+            if (found && (k < 0 || k >= sampleCount)) {
                 // One line per call: a value list shorter than the positions
                 // would otherwise write a line for every cell it misses.
                 if (overIndexLogs++ == 0)
                     qDebug() << "thinningImage" << "ERR:index over  index:" << k;
                 found = false;
             }
-            if (found && !Rule::invalid(values[k], invalidValues)) {
-                row[i] = values[k];
+            if (found && !Rule::invalid(samples[k], invalidValues)) {
+                row[i] = samples[k];
             } else if (Rule::fillsEmptyCells) {
                 row[i] = Rule::fill();
             }

@@ -8,7 +8,7 @@
 namespace TalirData {
 
 // Kind of product file, decided from its file name.
-enum ProductType {
+enum ProductType : int {
     T1L1BFTS = 0,
     T1L1BCAI = 1,
     T1L2FTSSWIR_C01S = 2,

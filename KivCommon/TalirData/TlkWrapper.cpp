@@ -1,6 +1,7 @@
 #include "TalirData/TlkWrapper.h"
 
 #include "tlk_com.h"
+#include "tlk_com_internal.h"
 
 #include <QDebug>
 #include <QFile>
@@ -79,9 +80,7 @@ int readFirst(const hid_t &fileId, const char *datasetPath, TlkReader reader, T 
 size_t elementSize(const hid_t &fileId, const char *datasetPath)
 {
     hid_t dataset;
-    H5E_BEGIN_TRY {
-        dataset = H5Dopen2(fileId, datasetPath, H5P_DEFAULT);
-    } H5E_END_TRY;
+    TLK_H5_QUIET(dataset, H5Dopen2(fileId, datasetPath, H5P_DEFAULT));
     if (dataset < 0)
         return 0;
     size_t size = 0;
@@ -110,9 +109,7 @@ hid_t fileOpenHdf(QString path)
 {
     const QByteArray name = QFile::encodeName(path);
     hid_t file;
-    H5E_BEGIN_TRY {
-        file = H5Fopen(name.constData(), H5F_ACC_RDONLY, H5P_DEFAULT);
-    } H5E_END_TRY;
+    TLK_H5_QUIET(file, H5Fopen(name.constData(), H5F_ACC_RDONLY, H5P_DEFAULT));
     if (file < 0) {
         qDebug().noquote() << QStringLiteral("file open err: ") + path;
         return FILE_OPEN_ERROR;

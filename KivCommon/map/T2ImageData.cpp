@@ -6,8 +6,8 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
-#include <new>
 
 namespace TalirLayer {
 
@@ -52,6 +52,11 @@ bool truncatedValue(double v, long long &out)
 }
 
 } // namespace
+
+void T2ImageData::FreeBuffer::operator()(unsigned char *p) const
+{
+    std::free(p);
+}
 
 T2ImageData::T2ImageData() = default;
 
@@ -101,7 +106,9 @@ bool T2ImageData::Create(int width, int height, BitType type)
     const qint64 bytes = qint64(lineSize) * height;
     if (bytes <= 0 || bytes > INT_MAX)
         return false; // Image MemorySize Err
-    unsigned char *buffer = new (std::nothrow) unsigned char[size_t(bytes)]();
+    // calloc: large zeroed blocks come straight from the system, without a
+    // pass over every byte.
+    auto *buffer = static_cast<unsigned char *>(std::calloc(size_t(bytes), 1));
     if (!buffer)
         return false;
     m_buffer.reset(buffer);

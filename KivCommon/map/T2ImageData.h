@@ -72,7 +72,10 @@ private:
     int m_height = 0;
     BitType m_type = BT_NONE;
     int m_lineSize = 0;
-    std::unique_ptr<unsigned char[]> m_buffer;
+    struct FreeBuffer {
+        void operator()(unsigned char *p) const;
+    };
+    std::unique_ptr<unsigned char[], FreeBuffer> m_buffer;
     double m_dispMin[3] = {0.0, 0.0, 0.0};
     double m_dispMax[3] = {1.0, 1.0, 1.0};
 

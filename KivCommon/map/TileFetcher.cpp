@@ -20,10 +20,13 @@ TileFetcher::TileFetcher(QObject *parent)
 
 TileFetcher::~TileFetcher()
 {
-    // Replies still running are aborted with the manager; their jobs go with
-    // this object, so no tile hears of them any more.
+    // Replies still running are aborted with the manager; neither they nor
+    // their jobs report to anybody any more.
+    for (QNetworkReply *reply : m_network->findChildren<QNetworkReply *>())
+        reply->disconnect(this);
     for (TileDownload *job : qAsConst(m_pending))
         job->disconnect();
+    delete m_network;
 }
 
 QByteArray TileFetcher::userAgent()

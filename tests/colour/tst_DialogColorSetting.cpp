@@ -184,47 +184,36 @@ private slots:
         QCOMPARE(child<QRadioButton>(d, "rdbOneBand")->text(), QString::fromUtf8("疑似カラ\u2015表示"));
     }
 
-    void bandLists_data()
-    {
-        QTest::addColumn<QString>("editor");
-        QTest::addColumn<int>("first");
-        QTest::addColumn<int>("last");
-        QTest::newRow("TRB0 RGB") << "widgetRGB_0" << 1 << 4;
-        QTest::newRow("TRB0 one band") << "cmbBand_0" << 1 << 5;
-        QTest::newRow("TRCL") << "widgetRGB_2" << 1 << 4;
-        QTest::newRow("L1A FWD RGB") << "widgetRGB_5" << 1 << 4;
-        QTest::newRow("L1A FWD one band") << "cmbBand_5" << 1 << 5;
-        QTest::newRow("L1A BWD RGB") << "widgetRGB_6" << 6 << 9;
-        QTest::newRow("L1A BWD one band") << "cmbBand_6" << 6 << 10;
-        QTest::newRow("L1B RGB") << "widgetRGB_7" << 1 << 10;
-        QTest::newRow("L1B one band") << "cmbBand_7" << 1 << 10;
-        QTest::newRow("viewer TRB0") << "widgetRGB_CAI_0" << 1 << 4;
-        QTest::newRow("viewer FWD") << "widgetRGB_CAI_1" << 1 << 4;
-        QTest::newRow("viewer BWD") << "widgetRGB_CAI_2" << 6 << 9;
-        QTest::newRow("viewer L1B") << "widgetRGB_CAI_3" << 1 << 10;
-    }
-
     void bandLists()
     {
-        QFETCH(QString, editor);
-        QFETCH(int, first);
-        QFETCH(int, last);
         enter("bands", true);
         DialogColorSetting d;
-        QWidget *w = d.findChild<QWidget *>(editor);
-        QVERIFY(w);
-        const QList<QComboBox *> combos = qobject_cast<QComboBox *>(w)
-            ? QList<QComboBox *>{static_cast<QComboBox *>(w)}
-            : QList<QComboBox *>{child<QComboBox>(*w, "cmbBandR"), child<QComboBox>(*w, "cmbBandG"),
-                                 child<QComboBox>(*w, "cmbBandB")};
-        for (QComboBox *combo : combos) {
-            QStringList items;
-            for (int i = 0; i < combo->count(); ++i)
-                items << combo->itemText(i);
+        const struct {
+            const char *editor;
+            int first;
+            int last;
+        } cases[] = {
+            {"widgetRGB_0", 1, 4},     {"cmbBand_0", 1, 5},       {"widgetRGB_2", 1, 4},
+            {"widgetRGB_5", 1, 4},     {"cmbBand_5", 1, 5},       {"widgetRGB_6", 6, 9},
+            {"cmbBand_6", 6, 10},      {"widgetRGB_7", 1, 10},    {"cmbBand_7", 1, 10},
+            {"widgetRGB_CAI_0", 1, 4}, {"widgetRGB_CAI_1", 1, 4}, {"widgetRGB_CAI_2", 6, 9},
+            {"widgetRGB_CAI_3", 1, 10},
+        };
+        for (const auto &c : cases) {
+            QWidget *w = child<QWidget>(d, c.editor);
+            const QList<QComboBox *> combos = qobject_cast<QComboBox *>(w)
+                ? QList<QComboBox *>{static_cast<QComboBox *>(w)}
+                : QList<QComboBox *>{child<QComboBox>(*w, "cmbBandR"), child<QComboBox>(*w, "cmbBandG"),
+                                     child<QComboBox>(*w, "cmbBandB")};
             QStringList expected;
-            for (int b = first; b <= last; ++b)
+            for (int b = c.first; b <= c.last; ++b)
                 expected << QString("band%1").arg(b);
-            QCOMPARE(items, expected);
+            for (QComboBox *combo : combos) {
+                QStringList items;
+                for (int i = 0; i < combo->count(); ++i)
+                    items << combo->itemText(i);
+                QVERIFY2(items == expected, c.editor);
+            }
         }
     }
 
@@ -416,51 +405,54 @@ private slots:
         QVERIFY(MapColorSetting::getData() != MapColorSetting::getDefaultData());
     }
 
-    void bandChecks_data()
-    {
-        QTest::addColumn<bool>("mapRGB");
-        QTest::addColumn<QVector<int>>("mapBands");
-        QTest::addColumn<QVector<int>>("viewerBands");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("map mixes views") << true << QVector<int>{5, 6, 7} << QVector<int>{1, 2, 3} << kMapBands;
-        QTest::newRow("map one band skips the map check") << false << QVector<int>{5, 6, 7} << QVector<int>{1, 2, 3} << QString();
-        QTest::newRow("viewer mixes views") << true << QVector<int>{1, 2, 3} << QVector<int>{1, 2, 6} << kViewerBands;
-        QTest::newRow("viewer backward view") << true << QVector<int>{8, 9, 10} << QVector<int>{6, 7, 8} << QString();
-        QTest::newRow("map checked first") << true << QVector<int>{1, 10, 3} << QVector<int>{1, 2, 6} << kMapBands;
-        QTest::newRow("one band map, viewer fails") << false << QVector<int>{5, 6, 7} << QVector<int>{10, 5, 6} << kViewerBands;
-    }
-
-    // A refused band choice shows its critical box and writes nothing.
+    // A refused band choice shows its critical box and writes nothing; the
+    // cases run one after another on one dialog.
     void bandChecks()
     {
-        QFETCH(bool, mapRGB);
-        QFETCH(QVector<int>, mapBands);
-        QFETCH(QVector<int>, viewerBands);
-        QFETCH(QString, message);
         enter("bandcheck", true);
         DialogColorSetting d;
         d.init();
         QSignalSpy applied(&d, &DialogColorSetting::apply_signal);
-        child<QRadioButton>(d, mapRGB ? "rdbRGB_7" : "rdbOneBand_7")->click();
-        child<FormRGBBand>(d, "widgetRGB_7")->setBand({{mapBands[0], 0, 1}, {mapBands[1], 0, 1}, {mapBands[2], 0, 1}});
-        child<FormRGBBand>(d, "widgetRGB_CAI_3")
-            ->setBand({{viewerBands[0], 0, 1}, {viewerBands[1], 0, 1}, {viewerBands[2], 0, 1}});
+        const struct {
+            const char *name;
+            bool mapRGB;
+            int map[3];
+            int viewer[3];
+            const QString *message;
+        } cases[] = {
+            {"map mixes views", true, {5, 6, 7}, {1, 2, 3}, &kMapBands},
+            {"map one band skips the map check", false, {5, 6, 7}, {1, 2, 3}, nullptr},
+            {"viewer mixes views", true, {1, 2, 3}, {1, 2, 6}, &kViewerBands},
+            {"viewer backward view", true, {8, 9, 10}, {6, 7, 8}, nullptr},
+            {"map checked first", true, {1, 10, 3}, {1, 2, 6}, &kMapBands},
+            {"one band map, viewer fails", false, {5, 6, 7}, {10, 5, 6}, &kViewerBands},
+        };
+        for (const auto &c : cases) {
+            QFile::remove(configPath("mapColorSetting.ini"));
+            QFile::remove(configPath("viewerColorSetting.ini"));
+            resetSingletons();
+            applied.clear();
+            child<QRadioButton>(d, c.mapRGB ? "rdbRGB_7" : "rdbOneBand_7")->click();
+            child<FormRGBBand>(d, "widgetRGB_7")->setBand({{c.map[0], 0, 1}, {c.map[1], 0, 1}, {c.map[2], 0, 1}});
+            child<FormRGBBand>(d, "widgetRGB_CAI_3")
+                ->setBand({{c.viewer[0], 0, 1}, {c.viewer[1], 0, 1}, {c.viewer[2], 0, 1}});
 
-        ModalDriver driver(answer(QMessageBox::Yes));
-        child<QPushButton>(d, "btnSave")->click();
-        if (message.isEmpty()) {
-            QCOMPARE(driver.count(), 1);
-            QCOMPARE(applied.count(), 1);
-            QVERIFY(QFile::exists(configPath("mapColorSetting.ini")));
-            return;
+            ModalDriver driver(answer(QMessageBox::Yes));
+            child<QPushButton>(d, "btnSave")->click();
+            if (!c.message) {
+                QVERIFY2(driver.count() == 1, c.name);
+                QVERIFY2(applied.count() == 1, c.name);
+                QVERIFY2(QFile::exists(configPath("mapColorSetting.ini")), c.name);
+                continue;
+            }
+            QVERIFY2(driver.count() == 2, c.name);
+            QCOMPARE(driver.titles().last(), QString::fromUtf8("異常"));
+            QCOMPARE(driver.texts().last(), *c.message);
+            QCOMPARE(driver.lastIcon(), QMessageBox::Critical);
+            QVERIFY2(applied.count() == 0, c.name);
+            QVERIFY2(!QFile::exists(configPath("mapColorSetting.ini")), c.name);
+            QVERIFY2(!QFile::exists(configPath("viewerColorSetting.ini")), c.name);
         }
-        QCOMPARE(driver.count(), 2);
-        QCOMPARE(driver.titles().last(), QString::fromUtf8("異常"));
-        QCOMPARE(driver.texts().last(), message);
-        QCOMPARE(driver.lastIcon(), QMessageBox::Critical);
-        QCOMPARE(applied.count(), 0);
-        QVERIFY(!QFile::exists(configPath("mapColorSetting.ini")));
-        QVERIFY(!QFile::exists(configPath("viewerColorSetting.ini")));
     }
 
     void noToTheSaveQuestionChangesNothing()
@@ -510,44 +502,36 @@ private slots:
         QVERIFY(!QFileInfo(configPath("viewerColorSetting.ini")).isFile());
     }
 
-    void discardQuestion_data()
-    {
-        QTest::addColumn<int>("how");
-        QTest::addColumn<bool>("yes");
-        const char *ways[] = {"close button", "window close", "escape"};
-        for (int how = 0; how < 3; ++how) {
-            QTest::newRow(qPrintable(QString("%1, yes").arg(ways[how]))) << how << true;
-            QTest::newRow(qPrintable(QString("%1, no").arg(ways[how]))) << how << false;
-        }
-    }
-
     // The close button, the window's close and Escape all ask first; No
-    // keeps the dialog open with its edits.
+    // keeps the dialog open with its edits, Yes hides it.
     void discardQuestion()
     {
-        QFETCH(int, how);
-        QFETCH(bool, yes);
         enter("discard", true);
         DialogColorSetting d;
         d.init();
-        d.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&d));
-        child<FormColor>(d, "cloud_1")->SetColor(QColor(7, 7, 7));
-        ModalDriver driver(answer(yes ? QMessageBox::Yes : QMessageBox::No));
-        bool closed = false;
-        if (how == 0)
-            child<QPushButton>(d, "btnCamcel")->click();
-        else if (how == 1)
-            closed = d.close();
-        else
-            QTest::keyClick(&d, Qt::Key_Escape);
-        QCOMPARE(driver.count(), 1);
-        QCOMPARE(driver.lastTitle(), QString::fromUtf8("確認"));
-        QCOMPARE(driver.lastText(), kDiscard);
-        QCOMPARE(d.isVisible(), !yes);
-        if (how == 1)
-            QCOMPARE(closed, yes);
-        QCOMPARE(child<FormColor>(d, "cloud_1")->Getcolor(), QColor(7, 7, 7));
+        const char *ways[] = {"close button", "window close", "escape"};
+        for (int how = 0; how < 3; ++how) {
+            for (bool yes : {false, true}) {
+                d.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&d));
+                child<FormColor>(d, "cloud_1")->SetColor(QColor(7, 7, how));
+                ModalDriver driver(answer(yes ? QMessageBox::Yes : QMessageBox::No));
+                bool closed = false;
+                if (how == 0)
+                    child<QPushButton>(d, "btnCamcel")->click();
+                else if (how == 1)
+                    closed = d.close();
+                else
+                    QTest::keyClick(&d, Qt::Key_Escape);
+                QVERIFY2(driver.count() == 1, ways[how]);
+                QCOMPARE(driver.lastTitle(), QString::fromUtf8("確認"));
+                QCOMPARE(driver.lastText(), kDiscard);
+                QVERIFY2(d.isVisible() == !yes, ways[how]);
+                if (how == 1)
+                    QCOMPARE(closed, yes);
+                QCOMPARE(child<FormColor>(d, "cloud_1")->Getcolor(), QColor(7, 7, how));
+            }
+        }
         QVERIFY(!QFile::exists(configPath("mapColorSetting.ini")));
     }
 

@@ -140,8 +140,10 @@ void TstT1L1BCAIProduct::constructorValues()
 
 void TstT1L1BCAIProduct::viewerProducts()
 {
+    // Every value the enumeration can hold (it has no fixed underlying type,
+    // so a negative one cannot be stored).
     BareRecord r;
-    for (int type = -1; type <= 27; ++type) {
+    for (int type = 0; type <= 31; ++type) {
         r.ProductType = static_cast<TalirData::ProductType>(type);
         const bool expected = type == 0 || type == 1 || type == 13 || type == 14 || type == 16 || type == 17
             || type == 19;

@@ -1,5 +1,6 @@
 #define TLK_SRC "../tlk/src/tlk_com_getdatatype"
 #include "tlk_com.h"
+#include "tlk_com_internal.h"
 #include "tlk_report.h"
 
 /* Classifies the datatype of dataset name into a type code. */
@@ -9,9 +10,7 @@ int tlk_com_getdatatype(hid_t loc, const char *name)
     hid_t datatype;
     int code;
 
-    H5E_BEGIN_TRY {
-        dataset = H5Dopen2(loc, name, H5P_DEFAULT);
-    } H5E_END_TRY;
+    TLK_H5_QUIET(dataset, H5Dopen2(loc, name, H5P_DEFAULT));
     if (dataset < 0) {
         TLK_REPORT(name, TLK_MSG_H5DOPEN);
         return TLK_ERR_H5DOPEN;

@@ -11,6 +11,18 @@
 extern "C" {
 #endif
 
+/* Runs an HDF5 call that may fail without printing HDF5's own error stack;
+ * after a failure the stack is emptied, so that nothing is left on the
+ * calling thread (a worker's stack would otherwise outlive its job). */
+#define TLK_H5_QUIET(result, call)                 \
+    do {                                           \
+        H5E_BEGIN_TRY {                            \
+            (result) = (call);                     \
+        } H5E_END_TRY;                             \
+        if ((result) < 0)                          \
+            H5Eclear2(H5E_DEFAULT);                \
+    } while (0)
+
 int tlk_com_readtyped(int code, const char *mismatch_message, int mismatch_code, const char *src,
                       int *rank, hsize_t extents[TLK_MAX_RANK], void **buffer, hid_t loc, const char *name);
 

@@ -1,5 +1,6 @@
 #define TLK_SRC "../tlk/src/tlk_com_readbin"
 #include "tlk_com.h"
+#include "tlk_com_internal.h"
 #include "tlk_report.h"
 
 #include <stdint.h>
@@ -33,9 +34,7 @@ static unsigned long long read_vlen_string(void **buffer, hid_t dataset, hid_t s
         H5Tclose(memtype);
         return 0;
     }
-    H5E_BEGIN_TRY {
-        status = H5Dread(dataset, memtype, H5S_ALL, H5S_ALL, H5P_DEFAULT, strings);
-    } H5E_END_TRY;
+    TLK_H5_QUIET(status, H5Dread(dataset, memtype, H5S_ALL, H5S_ALL, H5P_DEFAULT, strings));
     if (status < 0) {
         TLK_REPORT(name, "H5Dread error.");
         free(strings);
@@ -97,9 +96,7 @@ unsigned long long tlk_com_readbin(int *rank, hsize_t extents[TLK_MAX_RANK], voi
     for (i = 0; i < TLK_MAX_RANK; ++i)
         extents[i] = 0;
 
-    H5E_BEGIN_TRY {
-        dataset = H5Dopen2(loc, name, H5P_DEFAULT);
-    } H5E_END_TRY;
+    TLK_H5_QUIET(dataset, H5Dopen2(loc, name, H5P_DEFAULT));
     if (dataset < 0) {
         TLK_REPORT(name, TLK_MSG_H5DOPEN);
         return 0;
@@ -193,9 +190,7 @@ unsigned long long tlk_com_readbin(int *rank, hsize_t extents[TLK_MAX_RANK], voi
         H5Tclose(datatype);
         goto fail_space;
     }
-    H5E_BEGIN_TRY {
-        status = H5Dread(dataset, datatype, H5S_ALL, H5S_ALL, H5P_DEFAULT, data);
-    } H5E_END_TRY;
+    TLK_H5_QUIET(status, H5Dread(dataset, datatype, H5S_ALL, H5S_ALL, H5P_DEFAULT, data));
     if (status < 0) {
         TLK_REPORT(name, "H5Dread error.");
         free(data);

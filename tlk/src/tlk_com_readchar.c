@@ -1,5 +1,6 @@
 #define TLK_SRC "../tlk/src/tlk_com_readchar"
 #include "tlk_com.h"
+#include "tlk_com_internal.h"
 #include "tlk_report.h"
 
 #include <stdlib.h>
@@ -12,9 +13,7 @@ static int is_variable_string(hid_t loc, const char *name)
     hid_t datatype;
     int result = 0;
 
-    H5E_BEGIN_TRY {
-        dataset = H5Dopen2(loc, name, H5P_DEFAULT);
-    } H5E_END_TRY;
+    TLK_H5_QUIET(dataset, H5Dopen2(loc, name, H5P_DEFAULT));
     if (dataset < 0)
         return 0;
     datatype = H5Dget_type(dataset);

@@ -1,0 +1,188 @@
+// Map benchmark: loading and colouring global image files into the layer
+// canvas, and redrawing a 1600 x 900 view with two raster layers and 5000
+// pins in every projection at zoom 2 and 5. Prints median times.
+//
+//   bench_map [tile directory]   (default: ../base/tiles beside the program)
+
+#include "GridImageFixture.h"
+
+#include "map/GeoTool.h"
+#include "map/LayersCtrl.h"
+#include "map/PointLayer.h"
+#include "map/RasterLayer.h"
+#include "map/TileGrid.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+
+using namespace TalirLayer;
+using namespace TalirMap;
+
+namespace {
+
+double medianMs(int runs, const std::function<void()> &job)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        job();
+        times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+QVector<tag_ColorCode> rainbow()
+{
+    return {{QColor(0, 0, 255), 0.0},   {QColor(0, 255, 255), 25.0}, {QColor(0, 255, 0), 50.0},
+            {QColor(255, 255, 0), 75.0}, {QColor(255, 0, 0), 100.0}};
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QString tiles = argc > 1 ? QString::fromLocal8Bit(argv[1])
+                                   : QCoreApplication::applicationDirPath() + QStringLiteral("/../base/tiles");
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return 1;
+
+    // A smooth float field with data in every cell, and three short planes.
+    std::printf("writing image files...\n");
+    auto field = Fixture::gridArray<float>(0.0f);
+    auto plane = Fixture::gridArray<short>(0);
+    for (int row = 0; row < Fixture::kGridRows; ++row) {
+        for (int col = 0; col < Fixture::kGridColumns; ++col) {
+            const size_t i = size_t(Fixture::gridIndex(col, row));
+            field[i] = float(50.0 + 50.0 * std::sin(col * 0.01) * std::cos(row * 0.013));
+            plane[i] = short((col + row) % 1000);
+        }
+    }
+    // A swath-like product: data in bands of 30 degrees of longitude, no data
+    // (-9999) elsewhere, values to two decimals.
+    auto swath = Fixture::gridArray<float>(-9999.0f);
+    for (int row = 0; row < Fixture::kGridRows; ++row)
+        for (int col = 0; col < Fixture::kGridColumns; ++col)
+            if ((col / 300) % 3 == 0)
+                swath[size_t(Fixture::gridIndex(col, row))] =
+                    std::round(field[size_t(Fixture::gridIndex(col, row))] * 100.0f) / 100.0f;
+    const QString swathFile = dir.filePath(QStringLiteral("swath.bin"));
+    if (!Fixture::writeGridImage(swathFile, swath))
+        return 1;
+    const QString floatFile = dir.filePath(QStringLiteral("field.bin"));
+    const QString shortFile = dir.filePath(QStringLiteral("plane.bin"));
+    if (!Fixture::writeGridImage(floatFile, field) || !Fixture::writeGridImage(shortFile, plane))
+        return 1;
+
+    QImage canvas(Fixture::kGridColumns, Fixture::kGridRows, QImage::Format_ARGB32_Premultiplied);
+    QVector<tag_ColorCode> palette = rainbow();
+    const tag_RGBColor rgb{{1, 0, 1000}, {2, 0, 1000}, {3, 0, 1000}};
+    constexpr int kRuns = 9;
+    std::printf("\nload and colour one 3600 x 1800 layer into the canvas (median of %d)\n", kRuns);
+    auto paletteLoad = [&](const char *label, const QString &file, auto type) {
+        const double ms = medianMs(kRuns, [&] {
+            RasterLayer layer;
+            layer.loadImage(file, palette, type);
+            layer.DrawItem(&canvas);
+        });
+        std::printf("  %-35s %5.1f ms\n", label, ms);
+    };
+    paletteLoad("float, palette, data in every cell:", floatFile, float(0));
+    paletteLoad("float, palette, swath (1/3 data):", swathFile, float(0));
+    paletteLoad("signed 16-bit, palette:", shortFile, short(0));
+    const double loadRgb = medianMs(kRuns, [&] {
+        RasterLayer layer;
+        layer.loadImage(shortFile, shortFile, shortFile, rgb, short(0));
+        layer.DrawItem(&canvas);
+    });
+    std::printf("  signed 16-bit, RGB of 3 files:      %5.1f ms\n", loadRgb);
+    {
+        RasterLayer layer;
+        QElapsedTimer t;
+        t.start();
+        layer.loadImage(floatFile, palette, float(0));
+        const double load = t.nsecsElapsed() / 1e6;
+        t.restart();
+        layer.DrawItem(&canvas);
+        const double colour = t.nsecsElapsed() / 1e6;
+        QFile file(floatFile);
+        file.open(QIODevice::ReadOnly);
+        const QByteArray compressed = file.readAll();
+        const double inflate = medianMs(kRuns, [&] { qUncompress(compressed); });
+        std::printf("  (float: read and decompress %.1f ms, of which zlib inflate alone %.1f ms; colour %.1f ms)\n",
+                    load, inflate, colour);
+    }
+
+    struct Proj {
+        const char *folder;
+        MapType type;
+        QGeoCoordinate centre;
+    };
+    const Proj projections[] = {{"mercator", MT_WEB_MERCATOR, QGeoCoordinate(35, 135)},
+                                {"latlon", MT_LATLON, QGeoCoordinate(35, 135)},
+                                {"north_polar", MT_NORTH_POLAR, QGeoCoordinate(70, 30)},
+                                {"south_polar", MT_SOUTH_POLAR, QGeoCoordinate(-70, 30)}};
+    constexpr int kWidth = 1600, kHeight = 900, kPins = 5000, kRedraws = 21;
+    std::printf("\nredraw of a %d x %d view, two raster layers, %d pins (median of %d)\n", kWidth, kHeight, kPins,
+                kRedraws);
+    std::printf("  %-12s %4s %14s %14s\n", "projection", "zoom", "layers (ms)", "whole map (ms)");
+    for (const Proj &p : projections) {
+        for (int zoom : {2, 5}) {
+            MapInfo info;
+            info.mapPath = tiles + QLatin1Char('/') + QLatin1String(p.folder);
+            info.tileExt = QStringLiteral(".jpg");
+            info.defZoomLevel = zoom;
+            info.minZoomLevel = 2;
+            info.maxZoomLevel = 5;
+            info.mapType = p.type;
+            info.isWeb = false;
+            TileGrid grid(kWidth, kHeight, &info);
+            grid.resize(kWidth, kHeight);
+            grid.makeTileGrid(p.centre);
+            auto *layers = new LayersCtrl(&grid);
+            layers->resize(kWidth, kHeight);
+            layers->addMappedImage(floatFile, palette, LayersCtrl::IDT_FLOAT);
+            layers->addMappedImage(shortFile, shortFile, shortFile, rgb, LayersCtrl::IDT_SHORT);
+
+            // 5000 pins spread over the view.
+            QVector<float> lat, lon;
+            QRandomGenerator rng(7);
+            QPoint origin;
+            grid.getWorldPos(QPoint(0, 0), origin);
+            while (lat.size() < kPins) {
+                double la = 0, lo = 0;
+                if (grid.getGeoTool()->image2geo(origin.x() + rng.bounded(kWidth), origin.y() + rng.bounded(kHeight),
+                                                 la, lo)) {
+                    lat.append(float(la));
+                    lon.append(float(lo));
+                }
+            }
+            int product = 0;
+            layers->addObsPoints(lat, lon, product);
+            grid.show();
+            QCoreApplication::processEvents();
+
+            const double layerMs = medianMs(kRedraws, [&] { layers->viewLayerSlot(); });
+            const double wholeMs = medianMs(kRedraws, [&] {
+                layers->viewLayerSlot();
+                grid.grab();
+            });
+            std::printf("  %-12s %4d %14.1f %14.1f\n", p.folder, zoom, layerMs, wholeMs);
+        }
+    }
+    return 0;
+}
