@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QCryptographicHash>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -104,6 +105,7 @@ private slots:
     void failedOverwriteKeepsTheProduct();
     void cancelledOverwriteKeepsTheProduct();
     void overwriteDropsTheProductFromTheMap();
+    void failedRemovalIsReported();
     void sharedStorageNameIsReported();
     void storageAreaIsRefused();
 };
@@ -410,6 +412,37 @@ void TestRegistration::overwriteDropsTheProductFromTheMap()
     QVERIFY(!w->drawnList().contains(old));
     QCOMPARE(w->layersCtrl()->GetLayerItemCount(), 0);
     QVERIFY(!w->library().GetProductList()->contains(old));
+}
+
+// When the old product cannot be taken out of the way, the user is told and
+// the file is not registered a second time beside it.
+void TestRegistration::failedRemovalIsReported()
+{
+    auto w = start();
+    QVERIFY(w);
+    const QString file = product(55);
+    BoxRecorder boxes;
+    registerThroughDialog(*w, boxes, file, false);
+    TalirData::ProductInfo *old = w->library().GetProductList()->at(0);
+    // A folder that nothing may rename entries of, not even the super-user.
+    const QString day = QFileInfo(old->storagePath).absolutePath();
+    if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), day}) != 0)
+        QSKIP("chattr +i is not available here");
+    struct Unlock {
+        QString dir;
+        ~Unlock() { QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), dir}); }
+    } unlock{day};
+    const QStringList before = snapshot(library());
+
+    boxes.boxes.clear();
+    boxes.answer(QMessageBox::Yes);
+    registerThroughDialog(*w, boxes, file, false);
+    const QStringList warnings = boxes.textsOf(QMessageBox::Warning);
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY(warnings.at(0).startsWith(QStringLiteral("プロダクトファイルの登録削除に失敗しました。")));
+    QVERIFY(warnings.at(0).contains(QFileInfo(file).fileName()));
+    QCOMPARE(*w->library().GetProductList(), (QVector<TalirData::ProductInfo *>{old}));
+    QCOMPARE(snapshot(library()), before);
 }
 
 // A code without a text of its own names the file and the code.
