@@ -676,13 +676,14 @@ bool MainWindow::prepareOverwrite(int fileIndex, const QString &fileName)
     return true;
 }
 
-void MainWindow::removeFromLibrary(const QString &fileName)
+bool MainWindow::removeFromLibrary(const QString &fileName)
 {
     m_tableModel.BeginReset();
     m_tableModel.productList.clear();
-    m_productMng.DelProduct(fileName);
+    const bool removed = m_productMng.DelProduct(fileName);
     m_tableModel.productList = getFilterlingProduct();
     m_tableModel.EndReset();
+    return removed;
 }
 
 void MainWindow::finishOverwrites()
@@ -695,14 +696,15 @@ void MainWindow::finishOverwrites()
             // The old record is the first of its name (the new one was
             // appended after it) and takes its moved-aside directory along.
             m_drawnList.removeAll(ow.old);
-            removeFromLibrary(ow.fileName);
+            if (removeFromLibrary(ow.fileName))
+                continue;
+            qDebug() << "Del NG " << ow.fileName;
+            emit sigExecMsgDialog(QMessageBox::Warning, tr("プロダクトファイルの登録削除に失敗しました。\n")
+                                                            + tr("ファイル名:") + ow.fileName + QLatin1Char('\n')
+                                                            + ow.asidePath + QLatin1Char('\n'));
+            // The old directory stays on disk; the record goes all the same,
+            // so that the file is listed once.
             if (m_productMng.products.contains(ow.old) || m_productMng.comProducts.contains(ow.old)) {
-                qDebug() << "Del NG " << ow.fileName;
-                emit sigExecMsgDialog(QMessageBox::Warning, tr("プロダクトファイルの登録削除に失敗しました。\n")
-                                                                + tr("ファイル名:") + ow.fileName + QLatin1Char('\n')
-                                                                + ow.asidePath + QLatin1Char('\n'));
-                // The directory stays on disk; the record goes all the same,
-                // so that the file is listed once.
                 ow.old->storagePath = ow.asidePath + QStringLiteral(".removed");
                 removeFromLibrary(ow.fileName);
             }

@@ -142,7 +142,7 @@ private:
     bool isInsideStorage(const QString &path) const;
     bool prepareOverwrite(int fileIndex, const QString &fileName);
     void finishOverwrites();
-    void removeFromLibrary(const QString &fileName);
+    bool removeFromLibrary(const QString &fileName);
     void fitMapToLayout();
     void beginJob();
     void endJob();
