@@ -381,6 +381,13 @@ int ProductInfo::writeGridImage(const hid_t &fileId, const GridImageSpec &spec, 
     const QVector<float> &useLat = own ? ownLat : lat;
     const QVector<float> &useLon = own ? ownLon : lon;
     LatLonMap &map = own ? *ownMap : *sharedMap;
+    // One position per value: a product whose geolocation and values differ
+    // in size cannot say where its values lie.
+    if (useLat.size() != values.size() || useLon.size() != values.size()) {
+        qDebug() << spec.logName << "read err : size of values" << values.size() << "and positions"
+                 << useLat.size() << useLon.size() << "differ";
+        return RESULT_READ;
+    }
 
     if (step(spec.progress.beforeResample))
         return RESULT_CANCELED;

@@ -201,6 +201,15 @@ bool ProductMng::delDirectory(QString dir)
     return d.removeRecursively();
 }
 
+void ProductMng::pruneEmptyParents(const QString &dir)
+{
+    // rmdir only ever removes an empty folder, and isBelowRoot keeps the
+    // walk from reaching the root itself.
+    QString parent = QFileInfo(absolutePath(dir)).absolutePath();
+    while (isBelowRoot(parent) && QDir().rmdir(parent))
+        parent = QFileInfo(parent).absolutePath();
+}
+
 bool ProductMng::storageInUse(const QString &dir, const ProductInfo *except) const
 {
     if (dir.isEmpty())
@@ -266,6 +275,9 @@ void ProductMng::removeFailedStorage(const QString &dir, const QString &source)
     } else {
         ok = delDirectory(dir);
         qDebug() << "dellete dir:" << dir;
+        // A registration that failed leaves no empty date folders behind.
+        if (ok)
+            pruneEmptyParents(dir);
     }
     qDebug() << "ret:" << (ok ? "true" : "false");
 }

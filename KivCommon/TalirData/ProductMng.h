@@ -78,6 +78,8 @@ private:
     // Removes the storage directory of a failed registration, keeping the
     // product file it was asked to register when that lies inside.
     void removeFailedStorage(const QString &dir, const QString &source);
+    // Removes the empty folders between dir and the storage root.
+    void pruneEmptyParents(const QString &dir);
     // Sets an unreadable list aside under a new name; false when it could not.
     bool setListAside(const QString &path);
 

@@ -82,6 +82,13 @@ int T1L1BCAIProductInfo::getLatLon(hid_t fileId)
         qDebug() << "getLon NG " << logTime();
         return RESULT_READ;
     }
+    // The counts describe every band (the viewer reads the bands by them),
+    // so the geolocation must hold exactly one position per pixel.
+    const qint64 pixels = qint64(m_pixels) * qint64(m_lines);
+    if (m_pixels <= 0 || m_lines <= 0 || m_lat.size() != pixels || m_lon.size() != pixels) {
+        qDebug() << "read err :latlon size" << m_lat.size() << m_lon.size() << "for" << m_lines << "x" << m_pixels;
+        return RESULT_READ;
+    }
     return RESULT_OK;
 }
 

@@ -30,17 +30,19 @@ using AppTest::BoxRecorder;
 
 namespace {
 
-// A listing of every file below dir with its content hash (empty folders
-// left by a failed registration hold nothing and are not listed).
+// A listing of every file and folder below dir, files with their content
+// hash, so that neither a changed file nor an empty folder left by a failed
+// registration goes unnoticed.
 QStringList snapshot(const QString &dir)
 {
     QStringList out;
-    QDirIterator it(dir, QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    QDirIterator it(dir, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
+        QByteArray hash = "dir";
         QFile f(path);
-        QByteArray hash;
-        if (f.open(QIODevice::ReadOnly))
+        if (!it.fileInfo().isDir() && f.open(QIODevice::ReadOnly))
             hash = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Md5).toHex();
         out << path.mid(dir.size()) + QLatin1Char(' ') + QString::fromLatin1(hash);
     }
@@ -258,10 +260,6 @@ void TestRegistration::badInput()
     boxes.boxes.clear();
     registerThroughDialog(*w, boxes, path, kind == "truncated");
     const QStringList warnings = boxes.textsOf(QMessageBox::Warning);
-    // The imager product class takes geolocation whose size differs from the
-    // radiance's (and from the counts) without complaint.
-    QEXPECT_FAIL("latitude too short", "the product class accepts a shorter geolocation", Abort);
-    QEXPECT_FAIL("counts larger than the data", "the product class accepts counts beyond its datasets", Abort);
     QCOMPARE(warnings.size(), 1);
     QVERIFY2(warnings.at(0).startsWith(QStringLiteral("プロダクトファイルの登録に失敗しました。")), qPrintable(warnings.at(0)));
     QVERIFY2(warnings.at(0).contains(path), qPrintable(warnings.at(0)));
