@@ -57,6 +57,11 @@ int CAI2_CsvFail(CAI2CsvTable *table, int strange);
 /* Closes the file and releases the path. */
 void CAI2_CsvClose(CAI2CsvTable *table);
 
+/* 0 when every band was seen in the table at path, else -1 after "No data
+ * for band %d (file: %s)" for the first one missing: a geometry table must
+ * define each band it is read for. */
+int CAI2_CheckEveryBand(const int seen[CAI2_BAND_NUM], const char *path);
+
 /* The member of a band block that a "band, 4 values" table fills. */
 typedef double *(*CAI2BandValuesSelector)(CAI2BandBlock *block);
 /* The member of a band block that a "band, pixel, 4 values" table fills. */

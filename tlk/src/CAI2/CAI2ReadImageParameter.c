@@ -26,12 +26,8 @@ int CAI2ReadImageParameter(const char *directory, CAI2SensorParameter *param)
             param->imageParameter[band - 1][i] = CAI2_TokenToInt(table.token[1 + i]);
         seen[band - 1] = 1;
     }
-    for (band = 1; ret == 0 && band <= CAI2_BAND_NUM; ++band) {
-        if (!seen[band - 1]) {
-            printf("No data for band %d (file: %s)\n", band, table.path);
-            ret = -1;
-        }
-    }
+    if (ret == 0)
+        ret = CAI2_CheckEveryBand(seen, table.path);
     CAI2_CsvClose(&table);
     return ret == 0 ? 0 : -1;
 }

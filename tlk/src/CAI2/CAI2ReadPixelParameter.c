@@ -26,12 +26,8 @@ int CAI2ReadPixelParameter(const char *directory, CAI2SensorParameter *param)
         param->vector[band - 1].pixelScale = CAI2_TokenToDouble(table.token[2]);
         seen[band - 1] = 1;
     }
-    for (band = 1; ret == 0 && band <= CAI2_BAND_NUM; ++band) {
-        if (!seen[band - 1]) {
-            printf("No data for band %d (file: %s)\n", band, table.path);
-            ret = -1;
-        }
-    }
+    if (ret == 0)
+        ret = CAI2_CheckEveryBand(seen, table.path);
     CAI2_CsvClose(&table);
     return ret == 0 ? 0 : -1;
 }
