@@ -448,6 +448,7 @@ bool ProductMng::ReadListFile()
         return false;
     }
 
+    m_keptLines.clear();
     const QStringList lines = decodeList(bytes).split(QLatin1Char('\n'), Qt::KeepEmptyParts);
     bool formatError = false;
     try {
@@ -464,6 +465,8 @@ bool ProductMng::ReadListFile()
             ProductInfo *record = (type >= 0 && type <= 25) ? createByType(type) : nullptr;
             if (!record) {
                 qDebug() << "ReadListFile" << ":" << 205 << " unknown ProductType: " << type;
+                if (type >= 0 && type <= 25)
+                    m_keptLines.append(line);
                 continue;
             }
             record->ProductType = static_cast<TalirData::ProductType>(type);
@@ -500,6 +503,7 @@ bool ProductMng::ReadListFile()
 
     qDebug() << "ReadListFile NG:";
     deleteAll();
+    m_keptLines.clear();
     // The list goes aside before the library is rewritten empty; if it
     // cannot, it stays where it is and is never overwritten.
     if (setListAside(path)) {
@@ -526,6 +530,8 @@ int ProductMng::writeListFile()
     for (const QVector<ProductInfo *> *list : {&products, &comProducts})
         for (const ProductInfo *p : *list)
             bytes += listLine(*p);
+    for (const QString &line : qAsConst(m_keptLines))
+        bytes += line.toUtf8() + '\n';
 
     // Through a temporary file and a rename: a failed or cut-short write
     // leaves the previous list as it was.

@@ -4,6 +4,7 @@
 #include "TalirData/ProductInfo.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 namespace CstmForm {
@@ -85,6 +86,10 @@ private:
 
     ListState m_listState = ListState::Unread;
     QString m_root;
+    // List lines of product types that this build has no class for: kept
+    // as read and written back, so that the entries (and their storage
+    // directories) are not lost by a rewrite.
+    QStringList m_keptLines;
 };
 
 } // namespace TalirData

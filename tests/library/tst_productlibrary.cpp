@@ -167,6 +167,7 @@ private slots:
     void unparsableListIsKeptAside();
     void commonTypeGoesToSecondList();
     void typeFifteenIsRestored();
+    void linesOfTypesNotBuiltAreKept();
 
     void unreadableListIsNeverOverwritten();
     void listNotReadIsNotOverwritten();
@@ -584,6 +585,30 @@ void TstProductLibrary::unparsableListIsKeptAside()
     // The library goes on: a registration joins the fresh list.
     QCOMPARE(regist(lib, input(m_name), false), 0);
     QCOMPARE(lib.products.size(), 1);
+}
+
+void TstProductLibrary::linesOfTypesNotBuiltAreKept()
+{
+    // A list written where more product classes exist: the entries of the
+    // types this build cannot restore survive every rewrite unchanged.
+    const QByteArray fts = "0,TALIRTFTS_1B.h5,2010/03/05 01:02:03.456,2010/03/05 01:03:30.000,TALIR,FTS,2,12,3,"
+                           "-999,6,XXXX,lib/2010/03/05/TALIRTFTS_1B,/data/TALIRTFTS_1B.h5,";
+    const QByteArray unknown = "27,ODD_1.h5,,,,,5,-999,-999,-999,6,,lib/x,/x,";
+    QVERIFY(Fixture::writeBytes("lib/product_list.csv", HEADER + fts + "\n" + unknown + "\n"));
+    {
+        ProductMng lib;
+        QVERIFY(lib.init("param", "lib"));
+        QVERIFY(lib.ReadListFile());
+        QVERIFY(lib.products.isEmpty());
+        QCOMPARE(regist(lib, input(m_name), false), 0);
+        QVERIFY(lib.DelProduct(m_name));
+        QCOMPARE(regist(lib, input(m_name), false), 0);
+    }
+    const QByteArray list = readBytes("lib/product_list.csv");
+    QVERIFY(list.startsWith(HEADER + "1," + m_name.toUtf8() + ","));
+    QVERIFY(list.endsWith("\n" + fts + "\n"));
+    // A type that no build knows is dropped as before.
+    QVERIFY(!list.contains("ODD_1"));
 }
 
 void TstProductLibrary::commonTypeGoesToSecondList()
