@@ -115,6 +115,13 @@ typedef struct {
     const char *missingWord; /* "data" or "setting" in "No enough %s (required: ...)" */
 } CAI2KeyFileStyle;
 
+/* Appends the keys both stray-light files share (filtering window, terms
+ * H_i with their pixel ranges, matrix file A) from entry n on, in file
+ * order; termKeys holds the key texts. Returns the new entry count. */
+int CAI2_AddStrayLightEntries(CAI2KeyEntry *entries, int n, char termKeys[CAI2_STRAY_TERM_NUM][3][64],
+                              int *startPixelNo, int *endPixelNo, int *woutside, CAI2StrayLightTerm *term,
+                              char *fileNameA);
+
 /* Reads the file into the entries (destinations are not cleared here),
  * then checks the required ones in table order: 0 or -1. */
 int CAI2_ReadKeyFile(const char *path, const CAI2KeyFileStyle *style, CAI2KeyEntry *entries,

@@ -61,18 +61,8 @@ int CAI2ReadStrayLightCorrectionB1B6(const char *path, CAI2StrayLightB1B6 *setti
     entries[n++] = (CAI2KeyEntry){ "saturationCorrection.refBandNo", CAI2_KEY_INT, 1, 0, &setting->refBandNo, 0 };
     entries[n++] = (CAI2KeyEntry){ "saturationCorrection.refBand.refPixelMargin", CAI2_KEY_INT, 1, 0, &setting->refPixelMargin, 0 };
     entries[n++] = (CAI2KeyEntry){ "saturationCorrection.refBand.refLineMargin", CAI2_KEY_INT, 1, 0, &setting->refLineMargin, 0 };
-    entries[n++] = (CAI2KeyEntry){ "filtering.startPixelNo", CAI2_KEY_INT, 1, 0, &setting->startPixelNo, 0 };
-    entries[n++] = (CAI2KeyEntry){ "filtering.endPixelNo", CAI2_KEY_INT, 1, 0, &setting->endPixelNo, 0 };
-    entries[n++] = (CAI2KeyEntry){ "filtering.Woutside", CAI2_KEY_INT, 1, 0, &setting->woutside, 0 };
-    for (i = 0; i < CAI2_STRAY_TERM_NUM; ++i) {
-        snprintf(termKeys[i][0], sizeof termKeys[i][0], "strayLightCorrection.H_%d", i + 1);
-        snprintf(termKeys[i][1], sizeof termKeys[i][1], "strayLightCorrection.H_%d.startPixelNo", i + 1);
-        snprintf(termKeys[i][2], sizeof termKeys[i][2], "strayLightCorrection.H_%d.endPixelNo", i + 1);
-        entries[n++] = (CAI2KeyEntry){ termKeys[i][0], CAI2_KEY_STRING, 1, 1, setting->term[i].fileName, 0 };
-        entries[n++] = (CAI2KeyEntry){ termKeys[i][1], CAI2_KEY_INT, 1, 0, &setting->term[i].startPixelNo, 0 };
-        entries[n++] = (CAI2KeyEntry){ termKeys[i][2], CAI2_KEY_INT, 1, 0, &setting->term[i].endPixelNo, 0 };
-    }
-    entries[n++] = (CAI2KeyEntry){ "strayLightCorrection.A", CAI2_KEY_STRING, 1, 1, setting->fileNameA, 0 };
+    n = CAI2_AddStrayLightEntries(entries, n, termKeys, &setting->startPixelNo, &setting->endPixelNo,
+                                  &setting->woutside, setting->term, setting->fileNameA);
     entries[n++] = (CAI2KeyEntry){ "outbandCorrection.refBand", CAI2_KEY_STRING, 0, 1, refBand, 0 };
     for (i = 0; i < 6; ++i) {
         snprintf(outbandKeys[i], sizeof outbandKeys[i], "outbandCorrection.H%d", s_outbandBands[i]);
