@@ -1,7 +1,9 @@
 #include "ProductOverlay.h"
 
+#include "FtsPointSource.h"
 #include "MapColorSetting.h"
 
+#include "TalirData/FTSPointDataAccessor.h"
 #include "TalirData/ProductInfo.h"
 #include "map/LayersCtrl.h"
 
@@ -12,11 +14,21 @@ namespace {
 using ImgType = TalirLayer::LayersCtrl::ImgDataType;
 using Row = bool (*)(ProductOverlay &);
 
+// Spectrometer level 1B products: their soundings as pins.
+bool soundings(ProductOverlay &o)
+{
+    const TalirData::FTSPointDataAccessor *points = FtsPointSource::of(&o.product());
+    return points && o.points(points->latList, points->lonList);
+}
+
 // One row per product type that the map shows; every other type (the CAI-2
 // L1A other view, the FTS-2 common type, unknown ones) draws nothing.
 const QHash<int, Row> &overlayRows()
 {
     static const QHash<int, Row> rows{
+        {TalirData::T1L1BFTS, soundings},
+        {TalirData::T2L1BFTS_SWIR, soundings},
+        {TalirData::T2L1BFTS_TIR, soundings},
         {TalirData::T1L1BCAI, [](ProductOverlay &o) { return o.colourSet(o.colors().TRB0, 1); }},
         {TalirData::T1L2FTSSWIR_C01S,
          [](ProductOverlay &o) { return o.palette(o.file(QStringLiteral("retrieved0.bin")), o.colors().C01SL2.colorCodes, 1); }},
