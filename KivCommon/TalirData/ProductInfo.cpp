@@ -85,6 +85,70 @@ QString ProductInfo::logTime()
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"));
 }
 
+int ProductInfo::readTimeListPeriod(const hid_t &fileId, const char *path)
+{
+    QVector<QString> times;
+    if (tlkfuncReadCar(fileId, path, times) != 0 || times.isEmpty())
+        return RESULT_NG;
+    startDate = QString(times.first()).replace(QLatin1Char('-'), QLatin1Char('/'));
+    endDate = QString(times.last()).replace(QLatin1Char('-'), QLatin1Char('/'));
+    return RESULT_OK;
+}
+
+ProductInfo::PositionRead ProductInfo::readPositionPair(const hid_t &fileId, const char *latPath,
+                                                        const char *lonPath, QVector<float> &lat,
+                                                        QVector<float> &lon, int *code)
+{
+    int r = tlkfuncReadr4(fileId, latPath, lat);
+    if (code)
+        *code = r;
+    if (r != 0)
+        return PositionRead::LatitudeFailed;
+    r = tlkfuncReadr4(fileId, lonPath, lon);
+    if (code)
+        *code = r;
+    return r != 0 ? PositionRead::LongitudeFailed : PositionRead::Ok;
+}
+
+int ProductInfo::checkPeriodDates() const
+{
+    static const QString form = QStringLiteral("yyyy/MM/dd hh:mm:ss.zzz");
+    for (const QString *date : {&startDate, &endDate}) {
+        bool ok = date->size() >= form.size();
+        for (int i = 0; ok && i < form.size(); ++i) {
+            const QChar f = form.at(i);
+            const QChar c = date->at(i);
+            ok = f.isLetter() ? (c >= QLatin1Char('0') && c <= QLatin1Char('9')) : c == f;
+        }
+        if (!ok) {
+            // The text may be anything the file held: logged shortened.
+            qDebug() << "read err :time" << date->left(form.size() + 8) << "is no date of" << form;
+            return RESULT_READ;
+        }
+    }
+    return RESULT_OK;
+}
+
+bool ProductInfo::isGridShape(const QVector<qint64> &dims, qint64 rows, qint64 cols)
+{
+    if (rows < 1 || cols < 1)
+        return false;
+    if (dims.size() == 2)
+        return dims.at(0) == rows && dims.at(1) == cols;
+    // rows x cols fits in 64 bits: both come from 16- or 32-bit counts.
+    return dims.size() == 1 && dims.at(0) == rows * cols;
+}
+
+bool ProductInfo::datasetHoldsGrid(const hid_t &fileId, const char *path, qint64 rows, qint64 cols)
+{
+    QVector<qint64> dims;
+    if (tlkfuncReadDims(fileId, path, dims) != 0 || !isGridShape(dims, rows, cols)) {
+        qDebug() << "read err : shape of" << path << dims << "expected" << rows << "x" << cols;
+        return false;
+    }
+    return true;
+}
+
 int ProductInfo::ReadProduct(CstmForm::ProgressThreadDialog &dialog)
 {
     const hid_t fileId = fileOpenHdf(fileFullName);

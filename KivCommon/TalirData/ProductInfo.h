@@ -173,6 +173,29 @@ protected:
     static bool resampleToFile(const QVector<S> &lat, const QVector<S> &lon, const QVector<V> &values,
                                LatLonMap &map, const QVector<V> &invalidValues, const QString &path);
 
+    // Reads the observation period from a dataset of time strings:
+    // startDate becomes the first string and endDate the last, each with
+    // every "-" replaced by "/". 0, or RESULT_NG when the list cannot be read
+    // or holds no string (the dates are then left as they were).
+    int readTimeListPeriod(const hid_t &fileId, const char *path);
+    // The two position datasets of a product, read into lat and lon.
+    enum class PositionRead { Ok, LatitudeFailed, LongitudeFailed };
+    static PositionRead readPositionPair(const hid_t &fileId, const char *latPath, const char *lonPath,
+                                         QVector<float> &lat, QVector<float> &lon, int *code = nullptr);
+    // The check of the dates a class took from its file: startDate and
+    // endDate must both be dates of the form "yyyy/MM/dd hh:mm:ss.zzz"
+    // (digits where the form has fields, its own separators elsewhere;
+    // text after its 23 characters is not looked at). 0, or -300 after a
+    // debug line naming the text.
+    int checkPeriodDates() const;
+    // True when a dataset of these extents holds a grid of rows x cols
+    // values in row-major order: extents rows and cols, or one extent of
+    // rows x cols. Sizes in 64 bits; counts below 1 hold nothing.
+    static bool isGridShape(const QVector<qint64> &dims, qint64 rows, qint64 cols);
+    // The same for a dataset of the file; false (logged) when it cannot be
+    // told or differs.
+    static bool datasetHoldsGrid(const hid_t &fileId, const char *path, qint64 rows, qint64 cols);
+
     // Sets a progress value and tells whether the user cancelled.
     static bool progressCanceled(CstmForm::ProgressThreadDialog &dialog, int value);
     static bool isCanceled(CstmForm::ProgressThreadDialog &dialog);

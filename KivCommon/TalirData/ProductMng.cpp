@@ -2,6 +2,13 @@
 
 #include "TalirData/CommonUtil.h"
 #include "TalirData/T1L1BCAIProductInfo.h"
+#include "TalirData/T1L2CAICLDMProductInfo.h"
+#include "TalirData/T1L2FTSSWIRProductInfo.h"
+#include "TalirData/T1L2FTSTIRProductInfo.h"
+#include "TalirData/T1L3CAINDVIProductInfo.h"
+#include "TalirData/T1L3CAITRCFProductInfo.h"
+#include "TalirData/T1L3CAITRCLProductInfo.h"
+#include "TalirData/T1L3FTSProductInfo.h"
 #include "widgets/ProgressThreadDialog.h"
 
 #include <QDateTime>
@@ -146,6 +153,24 @@ ProductInfo *ProductMng::createByType(int type)
     switch (type) {
     case T1L1BCAI:
         return new T1L1BCAIProductInfo;
+    case T1L2FTSSWIR_C01S:
+    case T1L2FTSSWIR_C02S:
+    case T1L2FTSSWIR_C03S:
+        return new T1L2FTSSWIRProductInfo(TalirData::ProductType(type));
+    case T1L2FTSTIR_P01T:
+    case T1L2FTSTIR_P02T:
+        return new T1L2FTSTIRProductInfo(TalirData::ProductType(type));
+    case T1L2CAI_CLDM:
+        return new T1L2CAICLDMProductInfo;
+    case T1L3FTS_C01S:
+    case T1L3FTS_C02S:
+        return new T1L3FTSProductInfo(TalirData::ProductType(type));
+    case T1L3CAI_TRCL:
+        return new T1L3CAITRCLProductInfo;
+    case T1L3CAI_TRCF:
+        return new T1L3CAITRCFProductInfo;
+    case T1L3CAI_NDVI:
+        return new T1L3CAINDVIProductInfo;
     default:
         return nullptr;
     }

@@ -61,26 +61,25 @@ int T1L1BCAIProductInfo::getPixelLineNum(hid_t fileId)
 
 int T1L1BCAIProductInfo::getObsDate(hid_t fileId)
 {
-    QVector<QString> times;
-    if (tlkfuncReadCar(fileId, m_timePath, times) != 0 || times.isEmpty()) {
+    if (readTimeListPeriod(fileId, m_timePath) != 0) {
         qDebug() << "read err :time";
         return RESULT_READ;
     }
-    startDate = QString(times.first()).replace(QLatin1Char('-'), QLatin1Char('/'));
-    endDate = QString(times.last()).replace(QLatin1Char('-'), QLatin1Char('/'));
-    return RESULT_OK;
+    return checkPeriodDates();
 }
 
 int T1L1BCAIProductInfo::getLatLon(hid_t fileId)
 {
-    const int r = tlkfuncReadr4(fileId, m_latPath, m_lat);
-    if (r != 0) {
-        qDebug() << "ret =" << r << " getlat NG " << logTime();
+    int code = 0;
+    switch (readPositionPair(fileId, m_latPath, m_lonPath, m_lat, m_lon, &code)) {
+    case PositionRead::LatitudeFailed:
+        qDebug() << "ret =" << code << " getlat NG " << logTime();
         return RESULT_READ;
-    }
-    if (tlkfuncReadr4(fileId, m_lonPath, m_lon) != 0) {
+    case PositionRead::LongitudeFailed:
         qDebug() << "getLon NG " << logTime();
         return RESULT_READ;
+    case PositionRead::Ok:
+        break;
     }
     // The counts describe every band (the viewer reads the bands by them),
     // so the geolocation must hold exactly one position per pixel.
