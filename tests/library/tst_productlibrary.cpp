@@ -935,7 +935,7 @@ void TstProductLibrary::unlistableValueFromTheProduct()
 {
     // A time text read from the product file could break the list as well.
     Fixture::T1L1BCAIProduct p;
-    p.times = QStringList{"2010-03-05 01:02:03,456"};
+    p.times = QStringList{"2010-03-05 01:02:03.456,7"};
     ProductMng lib;
     QVERIFY(lib.init("param", "lib"));
     QVERIFY(lib.ReadListFile());
