@@ -59,8 +59,10 @@ double T1L3FTSProductInfo::readInterval(hid_t fileId) const
     }
     // A tiny interval would make a lookup without cells, a huge one a
     // search over the whole globe.
-    const double v = double(interval.first());
-    if (!std::isfinite(v) || v < MIN_INTERVAL || v > MAX_INTERVAL) {
+    // Compared as stored: the float nearest 0.01 is a little below it.
+    const float f = interval.first();
+    const double v = double(f);
+    if (!std::isfinite(f) || f < float(MIN_INTERVAL) || f > float(MAX_INTERVAL)) {
         qDebug() << "read err: " << m_intervalPath << "interval" << v << "outside" << MIN_INTERVAL << "to"
                  << MAX_INTERVAL;
         return 0.0;
