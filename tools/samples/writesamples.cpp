@@ -1,8 +1,15 @@
 // Writes sample product files into a directory: first-satellite imager
 // level 1B scenes over four regions, two of them in a sub-directory so that a
-// whole tree can be registered at once.
+// whole tree can be registered at once, and one product of each
+// first-satellite level 2 and 3 type (2 to 12) in "level2-3", with values
+// inside the shipped colour settings.
 
+#include "T1FileName.h"
 #include "T1L1BCAIFixture.h"
+#include "T1L2CLDMFixture.h"
+#include "T1L2FTSFixture.h"
+#include "T1L3CAIFixture.h"
+#include "T1L3FTSFixture.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -37,6 +44,151 @@ float radiance(const Scene &s, int band, int line, int pixel, int lines, int pix
     const double phase = band * 1.3 + s.pass * 0.01;
     const double w = 0.5 + 0.25 * std::sin(6.0 * u + phase) + 0.25 * std::cos(5.0 * v - phase * 0.7);
     return float(band == 1 ? 100.0 + 300.0 * w : 10.0 + 130.0 * w);
+}
+
+// A smooth field of 0 to 1 over the globe.
+double field(double lat, double lon, double phase)
+{
+    return 0.5 + 0.25 * std::sin(lat * 0.07 + phase) + 0.25 * std::cos(lon * 0.045 - phase * 0.6);
+}
+
+// Soundings along 14 descending orbit tracks, 180 along each.
+void tracks(std::vector<float> &lat, std::vector<float> &lon)
+{
+    for (int t = 0; t < 14; ++t) {
+        for (int k = 0; k < 180; ++k) {
+            const double la = 80.0 - k * (160.0 / 179.0);
+            double lo = -170.0 + t * 25.7 + la * 0.3;
+            if (lo >= 180.0)
+                lo -= 360.0;
+            lat.push_back(float(la));
+            lon.push_back(float(lo));
+        }
+    }
+}
+
+// The level 2 and 3 products: the palette ranges of the shipped colour
+// settings, the date of each.
+bool writeLevel2And3(const QString &dir, QTextStream &err, int &written)
+{
+    auto name = [](int type, const char *date) {
+        Fixture::T1Name n;
+        n.date = QLatin1String(date);
+        n.pass = 50 + type;
+        n.frame = 10 + type;
+        n.ndviFrame = type == 12 ? 3 : -1;
+        return Fixture::t1TypeFileName(type, n);
+    };
+    auto done = [&](bool ok, const QString &path) {
+        if (!ok)
+            err << "cannot write " << path << "\n";
+        else
+            ++written;
+        return ok;
+    };
+
+    // Spectrometer columns and profiles: low + (high - low) x field, each
+    // layer a little apart.
+    const struct {
+        int type;
+        double low, high;
+    } columns[] = {{2, 382, 418}, {3, 1710, 1890}, {4, 300, 5700}, {5, 372, 418}, {6, 1610, 1990}};
+    for (const auto &c : columns) {
+        Fixture::T1L2FTSProduct p;
+        p.type = c.type;
+        tracks(p.lat, p.lon);
+        p.scans = int(p.lat.size());
+        const std::vector<float> lat = p.lat, lon = p.lon;
+        const double low = c.low, high = c.high;
+        p.value = [lat, lon, low, high](int s, int layer) {
+            return float(low + (high - low) * field(lat[size_t(s)], lon[size_t(s)], layer * 0.2));
+        };
+        const QString date = QStringLiteral("201004%1").arg(c.type, 2, 10, QLatin1Char('0'));
+        p.times = QStringList{date.left(4) + "-04-" + date.mid(6) + " 00:10:00.000",
+                              date.left(4) + "-04-" + date.mid(6) + " 23:50:00.000"};
+        const QString path = dir + "/" + name(c.type, qPrintable(date));
+        if (!done(Fixture::writeT1L2FTS(path, p), path))
+            return false;
+    }
+
+    // Cloud flags over a swath of 12 x 12 degrees: clouds where a field is
+    // high, each test a little apart; the edge without data.
+    {
+        Fixture::T1L2CLDMProduct p;
+        p.lines = 240;
+        p.pixels = 240;
+        p.north = 42.0;
+        p.south = 30.0;
+        p.west = 128.0;
+        p.east = 140.0;
+        p.flag = [](int i) {
+            const int l = i / 240, c = i % 240;
+            if (l < 4 || c < 4)
+                return int32_t(0x80000000u);
+            int32_t w = 1;
+            for (int t = 0; t < 4; ++t)
+                if (field(l * 0.9, c * 1.3, t * 0.5) > 0.62)
+                    w |= int32_t(1) << (20 + t);
+            return w;
+        };
+        p.times = QStringList{"2010-05-07 02:00:00.000", "2010-05-07 02:04:00.000"};
+        const QString path = dir + "/" + name(7, "20100507");
+        if (!done(Fixture::writeT1L2CLDM(path, p), path))
+            return false;
+    }
+
+    // Spectrometer mixing ratios on a global grid of 2.5 degrees.
+    for (const int type : {8, 9}) {
+        Fixture::T1L3FTSProduct p;
+        p.type = type;
+        p.rows = 68;
+        p.cols = 144;
+        p.north = 83.75;
+        p.west = -178.75;
+        p.step = 2.5;
+        p.interval = {2.5f};
+        const double low = type == 8 ? 382 : 1710, high = type == 8 ? 418 : 1890;
+        p.value = [low, high](int k) {
+            const double lat = 83.75 - (k / 144) * 2.5, lon = -178.75 + (k % 144) * 2.5;
+            return float(low + (high - low) * field(lat, lon, 1.0));
+        };
+        p.begin = "2010-06-01";
+        p.end = "2010-06-30";
+        const QString path = dir + "/" + name(type, type == 8 ? "20100601" : "20100602");
+        if (!done(Fixture::writeT1L3FTS(path, p), path))
+            return false;
+    }
+
+    // Imager grids over Japan: radiance 0 to 1000 (16-bit), reflectance 0 to
+    // 1 by band and surface, and a vegetation index of -1 to 1.
+    for (const int type : {10, 11, 12}) {
+        Fixture::T1L3CAIProduct p;
+        p.type = type;
+        const double step = type == 12 ? 1.0 / 30.0 : 0.125;
+        if (type == 10) {
+            p.begin = QStringLiteral("2010-07-01T00:00:00");
+            p.end = QStringLiteral("2010-07-31T23:59:59");
+        } else {
+            p.begin = QStringLiteral("2010-07-01");
+            p.end = QStringLiteral("2010-07-31");
+        }
+        p.rows = int(16.0 / step);
+        p.cols = int(18.0 / step);
+        p.north = QStringLiteral("46.0");
+        p.west = QStringLiteral("128.0");
+        const int rows = p.rows, cols = p.cols;
+        p.value = [type, rows, cols](int d, int i) {
+            // Waves over the grid, each band and surface its own.
+            const double x = double(i % cols) / (cols - 1), y = double(i / cols) / (rows - 1);
+            const double u = 0.5 + 0.25 * std::sin(6.0 * x + d * 0.9) + 0.25 * std::cos(5.0 * y - d * 0.7);
+            return type == 10 ? 40.0 + 900.0 * u : type == 11 ? 0.02 + 0.96 * u : 2.0 * u - 1.0;
+        };
+        const char *dates[] = {"20100701", "20100702", "20100703"};
+        const QString path = dir + "/" + name(type, dates[type - 10]);
+        if (!done(Fixture::writeT1L3CAI(path, p), path))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -79,6 +231,9 @@ int main(int argc, char *argv[])
         }
         ++written;
     }
+    const QString levels = root + QStringLiteral("/level2-3");
+    if (!QDir().mkpath(levels) || !writeLevel2And3(levels, err, written))
+        return 1;
     QTextStream(stdout) << written << " sample product files in " << root << "\n";
     return 0;
 }
