@@ -124,6 +124,10 @@ struct GridRunOptions {
     // When set, receives the number of samples placed, summed over the
     // table's position sets.
     qint64 *placed = nullptr;
+    // Images compressed and written at once on the thread pool; each holds
+    // its grid until written. 1 keeps one output grid at a time besides the
+    // one being made.
+    int writesInFlight = 4;
 };
 
 } // namespace TalirData

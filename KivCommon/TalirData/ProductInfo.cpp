@@ -501,6 +501,7 @@ public:
         , m_cellSize(cellSize)
         , m_dialog(dialog)
         , m_options(options)
+        , m_writer(options.writesInFlight)
     {
     }
 

@@ -177,6 +177,7 @@ private slots:
     void twoPhaseWritesNothingOnAFailedRead();
     void cancelBetweenImages();
     void failedWritesHaveTheirOwnCodes();
+    void oneWriteInFlight();
     void unusablePositionsPlaceNothing();
 
 private:
@@ -531,6 +532,51 @@ void TstGridTableRunner::cancelBetweenImages()
     QCOMPARE(result, -500);
     QVERIFY(!QFileInfo::exists(product.storagePath + "/image1.bin"));
     QVERIFY(!QFileInfo::exists(product.storagePath + "/image2.bin"));
+}
+
+void TstGridTableRunner::oneWriteInFlight()
+{
+    // With one write in flight an image is written before the one after
+    // the next is made: when the write of the first fails, the third is
+    // never made. The files written are those of one write after another.
+    const QVector<float> lat{10.05f}, lon{10.05f};
+    QVector<GridImageSpec> table;
+    for (int k = 0; k < 4; ++k) {
+        GridImageSpec s;
+        s.values = [k](GridValues &v) { v.f32 = {float(k)}; return 0; };
+        s.fillValues = {-9999.0};
+        s.outputName = k == 0 ? QStringLiteral("no/such/folder/image0.bin") : QStringLiteral("image%1.bin").arg(k);
+        table << s;
+    }
+    TableProduct product;
+    product.storagePath = m_dir + "/storage";
+    GridRunOptions options;
+    options.writesInFlight = 1;
+    int result = 1;
+    QVector<int> made;
+    for (GridImageSpec &s : table) {
+        const GridValueSource inner = s.values;
+        const int k = int(&s - table.data());
+        s.values = [inner, k, &made](GridValues &v) { made << k; return inner(v); };
+    }
+    Fixture::runWithProgress(
+        [&](CstmForm::ProgressThreadDialog &d) { result = product.run(-1, table, lat, lon, 1.0, d, options); });
+    QCOMPARE(result, int(RESULT_IMAGE_NOT_WRITTEN));
+    QCOMPARE(made, (QVector<int>{0, 1}));
+    QCOMPARE(QDir(product.storagePath).entryList(QDir::Files), QStringList{"image1.bin"});
+
+    // All four written: the same files as one write after another.
+    table[0].outputName = QStringLiteral("image0.bin");
+    made.clear();
+    Fixture::runWithProgress(
+        [&](CstmForm::ProgressThreadDialog &d) { result = product.run(-1, table, lat, lon, 1.0, d, options); });
+    QCOMPARE(result, 0);
+    QCOMPARE(made, (QVector<int>{0, 1, 2, 3}));
+    for (int k = 0; k < 4; ++k) {
+        const QVector<float> image = imageOf(product.storagePath + QStringLiteral("/image%1.bin").arg(k));
+        QCOMPARE(image.size(), W * H);
+        QCOMPARE(image[799 * W + 1900], float(k));
+    }
 }
 
 void TstGridTableRunner::failedWritesHaveTheirOwnCodes()
