@@ -79,7 +79,7 @@ int T1L3CAIProductInfo::writeGridTable(hid_t fileId, const QVector<GridImageSpec
         qDebug() << "failt to set latlonMap ret: " << r;
         return RESULT_READ;
     }
-    return writeGridImages(fileId, table, lat, lon, cellSize, dialog);
+    return writeGridImages(fileId, table, lat, lon, cellSize, dialog, level3RunOptions());
 }
 
 } // namespace TalirData

@@ -105,7 +105,7 @@ int T1L3FTSProductInfo::readProduct(hid_t fileId, CstmForm::ProgressThreadDialog
         qDebug() << "read err: positions" << m_lat.size() << m_lon.size() << "for" << m_line << "x" << m_pixel;
         return RESULT_READ;
     }
-    const int r = writeGridImages(fileId, {spec}, m_lat, m_lon, interval, dialog);
+    const int r = writeGridImages(fileId, {spec}, m_lat, m_lon, interval, dialog, level3RunOptions());
     if (r != 0)
         return r;
     return progressCanceled(dialog, 69) ? RESULT_CANCELED : RESULT_OK;

@@ -79,6 +79,13 @@ int T1L3ProductInfo::getObsDate(hid_t fileId)
     return readPeriod(fileId, dayDate);
 }
 
+GridRunOptions T1L3ProductInfo::level3RunOptions()
+{
+    GridRunOptions options;
+    options.writesInFlight = 1;
+    return options;
+}
+
 bool T1L3ProductInfo::tableHoldsGrid(hid_t fileId, const QVector<GridImageSpec> &table) const
 {
     for (const GridImageSpec &spec : table)

@@ -43,6 +43,10 @@ protected:
     // dates of them with toDate (isEnd tells which) and checks them; 0 or
     // -300. A failed end read leaves startDate set.
     int readPeriod(hid_t fileId, QString (*toDate)(const QString &text, bool isEnd));
+    // Level 3 grids cover up to the whole globe: one image is written at a
+    // time, so that besides the positions and the lookup only one value
+    // vector and one output grid are held.
+    static GridRunOptions level3RunOptions();
     // True when the dataset of every row of the table that reads one holds
     // one value per grid point (checked before anything is made of them).
     bool tableHoldsGrid(hid_t fileId, const QVector<GridImageSpec> &table) const;
