@@ -141,8 +141,11 @@ void TestT1L23Road::everyTypeRegisteredAndDrawn()
                 if (f != QLatin1String(c.file))
                     QVERIFY(QFile::rename(p->storagePath + "/" + f, p->storagePath + "/" + f + ".aside"));
         }
-        for (int r = 0; r < view->model()->rowCount(); ++r)
-            QVERIFY(view->model()->setData(view->model()->index(r, 0), int(Qt::Checked), Qt::CheckStateRole));
+        // Every box checked (in the model: the view may sort checked rows
+        // elsewhere while they are clicked).
+        ProductListView &model = w.tableModel();
+        for (int r = 0; r < model.rowCount(); ++r)
+            QVERIFY(model.setData(model.index(r, 0), int(Qt::Checked), Qt::CheckStateRole));
 
         w.findChild<QPushButton *>(QStringLiteral("btnMapView"))->click();
         QVERIFY2(boxes.textsOf(QMessageBox::Warning).isEmpty(),
