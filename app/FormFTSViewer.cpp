@@ -14,7 +14,6 @@
 
 #include <QCloseEvent>
 #include <QDate>
-#include <QDateTime>
 #include <QDebug>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -34,38 +33,61 @@
 
 namespace {
 
-// Seconds from text: "60" and above (as text) read as 59.
-QString clampSeconds(const QString &seconds)
+// The value of n decimal digits of text from position at; -1 unless they
+// are all digits.
+int digits(const QString &text, int at, int n)
 {
-    return seconds.compare(QLatin1String("60")) >= 0 ? QStringLiteral("59") : seconds;
+    if (at < 0 || at + n > text.size())
+        return -1;
+    int v = 0;
+    for (int i = at; i < at + n; ++i) {
+        const QChar c = text.at(i);
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return -1;
+        v = v * 10 + (c.unicode() - '0');
+    }
+    return v;
 }
 
-// A time from "yyyy/MM/dd" and "hh:mm:ss" texts, as UTC; invalid unless
-// both are.
-QDateTime parseTime(const QString &date, const QString &time)
+// Seconds from two digits: 60 and above read as 59.
+int clampSeconds(int seconds)
 {
-    const QDate d = QDate::fromString(date, QStringLiteral("yyyy/MM/dd"));
-    const QTime t = QTime::fromString(time, QStringLiteral("hh:mm:ss"));
-    if (!d.isValid() || !t.isValid())
-        return QDateTime();
-    return QDateTime(d, t, Qt::UTC);
+    return seconds >= 60 ? 59 : seconds;
 }
 
-// A first-satellite camera name: two digits each of year, month, day, hour,
-// minute and second.
-QDateTime cameraTime(const QString &name)
+// Seconds since 1970 (UTC) of a date and time; false unless both are valid.
+bool toSeconds(int year, int month, int day, int hour, int minute, int second, qint64 &out)
 {
-    return parseTime(QStringLiteral("20") + name.mid(0, 2) + QLatin1Char('/') + name.mid(2, 2) + QLatin1Char('/')
-                         + name.mid(4, 2),
-                     name.mid(6, 2) + QLatin1Char(':') + name.mid(8, 2) + QLatin1Char(':')
-                         + clampSeconds(name.mid(10, 2)));
+    if (year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0)
+        return false;
+    const QDate date(year, month, day);
+    if (!date.isValid() || !QTime::isValid(hour, minute, second))
+        return false;
+    out = (date.toJulianDay() - QDate(1970, 1, 1).toJulianDay()) * 86400 + hour * 3600 + minute * 60 + second;
+    return true;
+}
+
+// A first-satellite camera name: two digits each of year (20yy), month,
+// day, hour, minute and second.
+bool cameraTime(const QString &name, qint64 &out)
+{
+    const int year = digits(name, 0, 2);
+    const int second = digits(name, 10, 2);
+    return year >= 0 && second >= 0
+        && toSeconds(2000 + year, digits(name, 2, 2), digits(name, 4, 2), digits(name, 6, 2), digits(name, 8, 2),
+                     clampSeconds(second), out);
 }
 
 // A sounding time "yyyy/MM/dd hh:mm:ss.zzz" to the whole second.
-QDateTime soundingTime(const QString &text)
+bool soundingTime(const QString &text, qint64 &out)
 {
-    return parseTime(text.mid(0, 10), text.mid(11, 2) + QLatin1Char(':') + text.mid(14, 2) + QLatin1Char(':')
-                                          + clampSeconds(text.mid(17, 2)));
+    const auto at = [&](int i, char c) { return i < text.size() && text.at(i) == QLatin1Char(c); };
+    if (!at(4, '/') || !at(7, '/') || !at(10, ' ') || !at(13, ':') || !at(16, ':'))
+        return false;
+    const int second = digits(text, 17, 2);
+    return second >= 0
+        && toSeconds(digits(text, 0, 4), digits(text, 5, 2), digits(text, 8, 2), digits(text, 11, 2),
+                     digits(text, 14, 2), clampSeconds(second), out);
 }
 
 QString coordinateText(float v)
@@ -199,9 +221,9 @@ void FormFTSViewer::initFTSL1BCamImgPath()
     QVector<CameraTime> cameras;
     const QVector<QString> &names = m_points.CAMImageList;
     for (int i = 0; i < names.size(); ++i) {
-        const QDateTime t = cameraTime(names.at(i));
-        if (t.isValid())
-            cameras.append(CameraTime{t.toSecsSinceEpoch(), i});
+        qint64 secs = 0;
+        if (cameraTime(names.at(i), secs))
+            cameras.append(CameraTime{secs, i});
     }
     if (cameras.isEmpty())
         return;
@@ -214,10 +236,9 @@ void FormFTSViewer::initFTSL1BCamImgPath()
         const QString &text = m_points.timeList.at(row);
         if (text.isEmpty())
             continue;
-        const QDateTime t = soundingTime(text);
-        if (!t.isValid())
+        qint64 secs = 0;
+        if (!soundingTime(text, secs))
             continue;
-        const qint64 secs = t.toSecsSinceEpoch();
         const auto after = firstAt(secs);
         const CameraTime *best = nullptr;
         qint64 bestDistance = 0;
