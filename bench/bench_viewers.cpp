@@ -32,27 +32,17 @@ using namespace Fixture;
 
 namespace {
 
-// The process's peak resident size so far, in MB (VmHWM).
-double peakMegabytes()
+// A size of /proc/self/status in MB: "VmHWM" the peak resident size so
+// far, "VmRSS" the resident size now.
+double statusMegabytes(const char *key)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1.0;
+    const QByteArray prefix = QByteArray(key) + ':';
     for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return -1.0;
-}
-
-double residentMegabytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1.0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
     }
     return -1.0;
 }
@@ -104,8 +94,8 @@ int main(int argc, char **argv)
     product.bandList = {1, 2, 3, 4};
     product.setLinePixels(lines, pixels);
 
-    const double rssBefore = residentMegabytes();
-    const double peakBefore = peakMegabytes();
+    const double rssBefore = statusMegabytes("VmRSS");
+    const double peakBefore = statusMegabytes("VmHWM");
     QElapsedTimer t;
     t.start();
     FormCAIViewer cai;
@@ -116,7 +106,7 @@ int main(int argc, char **argv)
     cai.imageView()->PreviewImage(false);
     app.processEvents();
     const double loadMs = double(t.nsecsElapsed()) / 1e6;
-    const double peakAfter = peakMegabytes();
+    const double peakAfter = statusMegabytes("VmHWM");
     out << QStringLiteral("CAI viewer load of 3 float bands %1 x %2 to first render (%3 x %4): %5 ms\n")
                .arg(pixels).arg(lines).arg(cai.imageView()->width()).arg(cai.imageView()->height())
                .arg(loadMs, 0, 'f', 1);

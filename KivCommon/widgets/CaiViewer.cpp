@@ -113,48 +113,34 @@ int CaiViewer::GetImageHeight() const
     return m_image->GetImageHeight();
 }
 
-template <typename T>
-bool CaiViewer::samples(int x, int y, int type, T out[3]) const
+template <typename T, typename Out>
+bool CaiViewer::samples(int x, int y, int type, Out &red, Out &green, Out &blue) const
 {
     if (!m_image->IsCreated() || m_image->GetBitType() != type || !isOnImage(QPoint(x, y)))
         return false;
-    const unsigned char *px = m_image->GetImagePtr() + size_t(y) * size_t(m_image->GetLineSize())
-        + size_t(x) * 3 * sizeof(T);
-    std::memcpy(out, px, 3 * sizeof(T));
+    T v[3];
+    std::memcpy(v, m_image->GetImagePtr() + size_t(y) * size_t(m_image->GetLineSize()) + size_t(x) * sizeof v,
+                sizeof v);
+    // Stored blue, green, red.
+    blue = static_cast<Out>(v[0]);
+    green = static_cast<Out>(v[1]);
+    red = static_cast<Out>(v[2]);
     return true;
 }
 
 bool CaiViewer::getPixelValue(int x, int y, unsigned short &red, unsigned short &green, unsigned short &blue) const
 {
-    short v[3];
-    if (!samples<short>(x, y, TalirLayer::BT_1603, v))
-        return false;
-    blue = static_cast<unsigned short>(v[0]);
-    green = static_cast<unsigned short>(v[1]);
-    red = static_cast<unsigned short>(v[2]);
-    return true;
+    return samples<short>(x, y, TalirLayer::BT_1603, red, green, blue);
 }
 
 bool CaiViewer::getPixelValue(int x, int y, short &red, short &green, short &blue) const
 {
-    short v[3];
-    if (!samples<short>(x, y, TalirLayer::BT_1603, v))
-        return false;
-    blue = v[0];
-    green = v[1];
-    red = v[2];
-    return true;
+    return samples<short>(x, y, TalirLayer::BT_1603, red, green, blue);
 }
 
 bool CaiViewer::getPixelValue(int x, int y, float &red, float &green, float &blue) const
 {
-    float v[3];
-    if (!samples<float>(x, y, TalirLayer::BT_3203, v))
-        return false;
-    blue = v[0];
-    green = v[1];
-    red = v[2];
-    return true;
+    return samples<float>(x, y, TalirLayer::BT_3203, red, green, blue);
 }
 
 void CaiViewer::setDispMinMax(double rMin, double rMax, double gMin, double gMax, double bMin, double bMax)

@@ -83,8 +83,8 @@ private:
     template <typename T>
     bool load(int width, int height, const QVector<T> &red, const QVector<T> &green, const QVector<T> &blue,
               bool mirrored);
-    template <typename T>
-    bool samples(int x, int y, int type, T out[3]) const;
+    template <typename T, typename Out>
+    bool samples(int x, int y, int type, Out &red, Out &green, Out &blue) const;
 
     std::unique_ptr<TalirLayer::T2ImageData> m_image;
     QImage m_display;

@@ -7,10 +7,13 @@
 
 #include "AppTestSupport.h"
 
+#include "FtsFixture.h"
 #include "ProgressRun.h"
 #include "T1L1BCAIFixture.h"
 
+#include "TalirData/FTSPointDataAccessor.h"
 #include "TalirData/ProductMng.h"
+#include "TalirData/TlkWrapperFts.h"
 
 #include <QMutex>
 #include <QStringList>
@@ -52,6 +55,61 @@ inline TalirData::ProductInfo *registerType1(TalirData::ProductMng &library, con
             return p;
     }
     return nullptr;
+}
+
+// "yyyy/MM/dd hh:mm:ss.zzz" of a date record.
+inline QString timeText(const Fixture::DateRecord &d)
+{
+    const int ms = qRound(double(d.seconds) * 1000.0);
+    return QString::asprintf("%04d/%02d/%02d %02d:%02d:%02d.%03d", d.year, d.month, d.day, d.hour, d.minute,
+                             ms / 1000, ms % 1000);
+}
+
+// Extracts every camera picture of an FTS file into dir, as a registration
+// does (the tool kit writes into the current directory).
+inline bool extractPictures(const QString &file, const QString &dir, int count, bool fts2)
+{
+    const QString before = QDir::currentPath();
+    if (!QDir().mkpath(dir) || !QDir::setCurrent(dir))
+        return false;
+    bool ok = true;
+    {
+        Fixture::OpenProduct f(file);
+        for (int k = 1; k <= count; ++k)
+            ok = ok && (fts2 ? TalirData::tlkfuncfts2Readcam(f.id(), k) : TalirData::tlkfuncfts1Readcam(f.id(), k)) == 0;
+    }
+    QDir::setCurrent(before);
+    return ok;
+}
+
+// Writes a first-satellite file of spec at path and returns the point set a
+// registration would give it, its pictures extracted into storage (empty
+// when a step failed). Times not given are 03:04:05.5, 06.5 and so on.
+inline TalirData::FTSPointDataAccessor fts1PointSet(Fixture::Fts1L1BSpec spec, const QString &path,
+                                                    const QString &storage)
+{
+    QDir(storage).removeRecursively();
+    if (spec.times.empty()) {
+        for (int i = 0; i < spec.observations; ++i)
+            spec.times.push_back(Fixture::DateRecord{2010, 1, 2, 3, 4, float(5 + i) + 0.5f});
+    }
+    if (!Fixture::writeFts1L1B(path, spec) || !extractPictures(path, storage, int(spec.pictures.size()), false))
+        return TalirData::FTSPointDataAccessor();
+    TalirData::FTSPointDataAccessor p;
+    p.CopyData(QFileInfo(path).fileName(), path, storage, TalirData::T1L1BFTS);
+    p.soundingNum = spec.observations;
+    p.soundingNumSWIR = spec.numPointsSWIR < 0 ? spec.observations : spec.numPointsSWIR;
+    p.soundingNumTIR = spec.numPointsTIR < 0 ? spec.observations : spec.numPointsTIR;
+    for (int i = 0; i < spec.observations; ++i) {
+        p.latList << (spec.lat.empty() ? 10.0f + float(i) : spec.lat[size_t(i)]);
+        p.lonList << (spec.lon.empty() ? 130.0f + float(i) : spec.lon[size_t(i)]);
+        p.timeList << timeText(spec.times[size_t(i)]);
+    }
+    for (const Fixture::Fts1Picture &pic : spec.pictures) {
+        p.CAMIndexList << pic.index;
+        p.CAMImageList << pic.time;
+    }
+    return p;
 }
 
 // Records the debug lines written while it lives.

@@ -32,13 +32,6 @@ using TalirData::FTSPointDataAccessor;
 
 namespace {
 
-QString timeText(const DateRecord &d)
-{
-    const int ms = qRound(double(d.seconds) * 1000.0);
-    return QString::asprintf("%04d/%02d/%02d %02d:%02d:%02d.%03d", d.year, d.month, d.day, d.hour, d.minute,
-                             ms / 1000, ms % 1000);
-}
-
 // Pictures k = 0, 1, ... of the given 12-digit names.
 std::vector<Fixture::Fts1Picture> picturesNamed(const QStringList &names)
 {
@@ -51,22 +44,6 @@ std::vector<Fixture::Fts1Picture> picturesNamed(const QStringList &names)
         out.push_back(p);
     }
     return out;
-}
-
-// Extracts every picture of an FTS file into dir, as a registration does.
-bool extract(const QString &file, const QString &dir, int count, bool fts2)
-{
-    const QString before = QDir::currentPath();
-    if (!QDir().mkpath(dir) || !QDir::setCurrent(dir))
-        return false;
-    bool ok = true;
-    {
-        Fixture::OpenProduct f(file);
-        for (int k = 1; k <= count; ++k)
-            ok = ok && (fts2 ? TalirData::tlkfuncfts2Readcam(f.id(), k) : TalirData::tlkfuncfts1Readcam(f.id(), k)) == 0;
-    }
-    QDir::setCurrent(before);
-    return ok;
 }
 
 int gridRow(QGridLayout &grid, QWidget *w)
@@ -91,32 +68,9 @@ private:
 
     // A first-satellite file of spec and the point set a registration
     // would give it, its pictures extracted into storage.
-    FTSPointDataAccessor fts1(Fixture::Fts1L1BSpec spec, const QString &name = QStringLiteral("fts1.h5"))
+    FTSPointDataAccessor fts1(const Fixture::Fts1L1BSpec &spec, const QString &name = QStringLiteral("fts1.h5"))
     {
-        const QString path = dir() + QLatin1Char('/') + name;
-        const QString storage = dir() + QStringLiteral("/storage/") + name;
-        QDir(storage).removeRecursively();
-        if (spec.times.empty()) {
-            for (int i = 0; i < spec.observations; ++i)
-                spec.times.push_back(DateRecord{2010, 1, 2, 3, 4, float(5 + i) + 0.5f});
-        }
-        if (!Fixture::writeFts1L1B(path, spec) || !extract(path, storage, int(spec.pictures.size()), false))
-            return FTSPointDataAccessor();
-        FTSPointDataAccessor p;
-        p.CopyData(name, path, storage, TalirData::T1L1BFTS);
-        p.soundingNum = spec.observations;
-        p.soundingNumSWIR = spec.numPointsSWIR < 0 ? spec.observations : spec.numPointsSWIR;
-        p.soundingNumTIR = spec.numPointsTIR < 0 ? spec.observations : spec.numPointsTIR;
-        for (int i = 0; i < spec.observations; ++i) {
-            p.latList << (spec.lat.empty() ? 10.0f + float(i) : spec.lat[size_t(i)]);
-            p.lonList << (spec.lon.empty() ? 130.0f + float(i) : spec.lon[size_t(i)]);
-            p.timeList << timeText(spec.times[size_t(i)]);
-        }
-        for (const Fixture::Fts1Picture &pic : spec.pictures) {
-            p.CAMIndexList << pic.index;
-            p.CAMImageList << pic.time;
-        }
-        return p;
+        return ViewerTest::fts1PointSet(spec, dir() + QLatin1Char('/') + name, dir() + QStringLiteral("/storage/") + name);
     }
 
     // A second-satellite SWIR or TIR file and its point set, the camera
@@ -137,7 +91,7 @@ private:
         com.pictures = pictures;
         const QString comPath = dir() + QStringLiteral("/com.h5");
         if (!Fixture::writeFts2L1B(path, spec) || !Fixture::writeFts2L1B(comPath, com)
-            || !extract(comPath, storage, int(pictures.size()), true))
+            || !ViewerTest::extractPictures(comPath, storage, int(pictures.size()), true))
             return FTSPointDataAccessor();
         FTSPointDataAccessor p;
         p.CopyData(name, path, storage, kind == 'T' ? TalirData::T2L1BFTS_TIR : TalirData::T2L1BFTS_SWIR);

@@ -86,22 +86,13 @@ private:
     {
         Fixture::Fts1L1BSpec spec;
         spec.observations = soundings;
-        const QString path = dir() + QStringLiteral("/products/") + name;
-        if (!Fixture::writeFts1L1B(path, spec))
-            return nullptr;
         auto *p = new StandInFts(name);
-        p->fileFullName = path;
+        p->fileFullName = dir() + QStringLiteral("/products/") + name;
         p->storagePath = w.library().saveBaseDir + QStringLiteral("/") + name;
-        p->points.CopyData(name, path, p->storagePath, TalirData::T1L1BFTS);
-        p->points.soundingNum = soundings;
-        p->points.soundingNumSWIR = soundings;
-        p->points.soundingNumTIR = soundings;
-        for (int i = 0; i < soundings; ++i) {
-            p->points.latList << 10.0f + float(i);
-            p->points.lonList << 130.0f + float(i);
-            p->points.timeList << QStringLiteral("2010/01/02 03:04:%1.500").arg(5 + i, 2, 10, QLatin1Char('0'));
-        }
+        p->points = ViewerTest::fts1PointSet(spec, p->fileFullName, p->storagePath);
         w.library().GetProductList()->append(p);
+        if (p->points.soundingNum != soundings)
+            return nullptr;
         return p;
     }
     // The viewer button of the table row of a product.
