@@ -231,12 +231,7 @@ private:
 
 void TstDamagedProducts::initTestCase()
 {
-    m_base = QStringLiteral(TEST_BUILD_DIR) + "/base";
-    QDir(QStringLiteral(TEST_BUILD_DIR)).removeRecursively();
-    QVERIFY(QDir().mkpath(m_base));
-    QVERIFY(QDir::setCurrent(m_base));
-    QVERIFY(Fixture::writeProductSetting(m_base));
-    QVERIFY(TalirData::ProductSetting::getData());
+    QVERIFY(Fixture::makeLibraryBase(QStringLiteral(TEST_BUILD_DIR), m_base));
     m_in = QStringLiteral(TEST_BUILD_DIR) + "/in";
     QVERIFY(QDir().mkpath(m_in));
     m_good = m_in + "/" + Fixture::t1l1bcaiFileName("20090101", 1, 1);
