@@ -766,7 +766,7 @@ int MainWindow::thread_actionNewProduct(DialogNewProduct *dialog, QVector<bool> 
             progress.setIndividualProgressValue(90);
             if (code != 0) {
                 qDebug() << "RegiNewProduct NG";
-                emit sigViewRegiNGMsgBox(code, path);
+                emit sigViewRegiNGMsgBox(code, path, m_productMng.lastStorageDir());
                 return RESULT_NG;
             }
             result = 0;
@@ -781,8 +781,10 @@ int MainWindow::thread_actionNewProduct(DialogNewProduct *dialog, QVector<bool> 
     return result;
 }
 
-void MainWindow::viewRegiNGMsgBox(int code, QString fileName)
+void MainWindow::viewRegiNGMsgBox(int code, QString fileName, QString storageDir)
 {
+    // A failed write names the folder it could not write into.
+    const QString folder = storageDir.isEmpty() ? QString() : tr("保存先：") + storageDir + QLatin1Char('\n');
     const QString file = tr("\n ファイル名：");
     QString reason;
     switch (code) {
@@ -802,16 +804,16 @@ void MainWindow::viewRegiNGMsgBox(int code, QString fileName)
     case -402:
     case -403:
     case RESULT_NG: reason = file; break;
-    case -404: reason = tr("プロダクト情報ファイルの書き込みに失敗しました。\n ファイル名："); break;
+    case -404: reason = tr("プロダクト情報ファイルの書き込みに失敗しました。\n") + folder + tr(" ファイル名："); break;
     case TalirData::RESULT_NO_POSITION:
         reason = tr("表示できる位置を持つ観測データがありません。\n ファイル名：");
         break;
     case TalirData::RESULT_IMAGE_NOT_WRITTEN:
-        reason = tr("画像ファイルの書き込みに失敗しました。\n保存先を確認してください。\n ファイル名：");
+        reason = tr("画像ファイルの書き込みに失敗しました。\n") + folder + tr(" ファイル名：");
         break;
     case TalirData::RESULT_DISK_FULL:
-        reason = tr("ディスクの空き容量が不足しているため、保存先に書き込めませんでした。\n"
-                    "空き容量を確認してください。\n ファイル名：");
+        reason = tr("ディスクの空き容量が不足しているため、ファイルを書き込めませんでした。\n") + folder
+            + tr("空き容量を確認してください。\n ファイル名：");
         break;
     default:
         // A code without a text of its own still names the file and the code.

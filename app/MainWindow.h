@@ -90,12 +90,12 @@ public:
 
 signals:
     void sigCloseFTSCAIViewer(QString fileName);
-    void sigViewRegiNGMsgBox(int code, QString fileName);
+    void sigViewRegiNGMsgBox(int code, QString fileName, QString storageDir = QString());
     void sigExecMsgDialog(QMessageBox::Icon icon, QString text);
 
 public slots:
     int execMsgDialog(QMessageBox::Icon icon, const QString &text);
-    void viewRegiNGMsgBox(int code, QString fileName);
+    void viewRegiNGMsgBox(int code, QString fileName, QString storageDir = QString());
     void triggered_map();
     void colorSetChanged();
     void selectViewData(int row);
