@@ -80,6 +80,52 @@ bool ProductInfo::progressCanceled(CstmForm::ProgressThreadDialog &dialog, int v
     return dialog.wasCanceled();
 }
 
+bool ProductInfo::isDateText(const QString &text, const QString &format)
+{
+    if (format.isEmpty() || text.size() < format.size())
+        return false;
+    for (int i = 0; i < format.size(); ++i) {
+        const QChar f = format.at(i);
+        const QChar c = text.at(i);
+        const bool field = f.unicode() < 128 && f.isLetter();
+        if (field ? !(c >= QLatin1Char('0') && c <= QLatin1Char('9')) : c != f)
+            return false;
+    }
+    return true;
+}
+
+int ProductInfo::checkObsDates(const QString &format) const
+{
+    for (const QString *date : {&startDate, &endDate}) {
+        if (!isDateText(*date, format)) {
+            // The text may be anything the file held: logged shortened.
+            qDebug() << "read err :time" << date->left(format.size() + 8) << "is no date of" << format;
+            return RESULT_READ;
+        }
+    }
+    return RESULT_OK;
+}
+
+bool ProductInfo::hasShape(const hid_t &fileId, const char *path, const QVector<qint64> &shape)
+{
+    QVector<qint64> dims;
+    if (tlkfuncReadDims(fileId, path, dims) != 0 || dims != shape) {
+        qDebug() << "read err : shape of" << path << dims << "expected" << shape;
+        return false;
+    }
+    return true;
+}
+
+bool ProductInfo::holdsOneValue(const hid_t &fileId, const char *path)
+{
+    QVector<qint64> dims;
+    if (tlkfuncReadDims(fileId, path, dims) != 0 || !(dims.isEmpty() || dims == QVector<qint64>{1})) {
+        qDebug() << "read err : shape of" << path << dims << "expected one value";
+        return false;
+    }
+    return true;
+}
+
 QString ProductInfo::logTime()
 {
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"));
@@ -108,45 +154,6 @@ ProductInfo::PositionRead ProductInfo::readPositionPair(const hid_t &fileId, con
     if (code)
         *code = r;
     return r != 0 ? PositionRead::LongitudeFailed : PositionRead::Ok;
-}
-
-int ProductInfo::checkPeriodDates() const
-{
-    static const QString form = QStringLiteral("yyyy/MM/dd hh:mm:ss.zzz");
-    for (const QString *date : {&startDate, &endDate}) {
-        bool ok = date->size() >= form.size();
-        for (int i = 0; ok && i < form.size(); ++i) {
-            const QChar f = form.at(i);
-            const QChar c = date->at(i);
-            ok = f.isLetter() ? (c >= QLatin1Char('0') && c <= QLatin1Char('9')) : c == f;
-        }
-        if (!ok) {
-            // The text may be anything the file held: logged shortened.
-            qDebug() << "read err :time" << date->left(form.size() + 8) << "is no date of" << form;
-            return RESULT_READ;
-        }
-    }
-    return RESULT_OK;
-}
-
-bool ProductInfo::isGridShape(const QVector<qint64> &dims, qint64 rows, qint64 cols)
-{
-    if (rows < 1 || cols < 1)
-        return false;
-    if (dims.size() == 2)
-        return dims.at(0) == rows && dims.at(1) == cols;
-    // rows x cols fits in 64 bits: both come from 16- or 32-bit counts.
-    return dims.size() == 1 && dims.at(0) == rows * cols;
-}
-
-bool ProductInfo::datasetHoldsGrid(const hid_t &fileId, const char *path, qint64 rows, qint64 cols)
-{
-    QVector<qint64> dims;
-    if (tlkfuncReadDims(fileId, path, dims) != 0 || !isGridShape(dims, rows, cols)) {
-        qDebug() << "read err : shape of" << path << dims << "expected" << rows << "x" << cols;
-        return false;
-    }
-    return true;
 }
 
 int ProductInfo::ReadProduct(CstmForm::ProgressThreadDialog &dialog)

@@ -37,7 +37,8 @@ int T1L2CAICLDMProductInfo::writeMetaData(int)
 int T1L2CAICLDMProductInfo::getPixelLineNum(hid_t fileId)
 {
     for (const auto &count : {qMakePair(m_numLinePath, &m_numLine), qMakePair(m_numPixelPath, &m_numPixel)}) {
-        const int r = tlkfuncReadi2s(fileId, count.first, *count.second);
+        // Each count is one value: a list of counts says nothing of the image.
+        const int r = holdsOneValue(fileId, count.first) ? tlkfuncReadi2s(fileId, count.first, *count.second) : RESULT_NG;
         if (r != 0) {
             qDebug() << "fail to read" << count.first << "ret:" << r;
             return RESULT_READ;
@@ -70,14 +71,14 @@ bool T1L2CAICLDMProductInfo::readFlags(hid_t fileId, QVector<int> &flags) const
 {
     // Flags and positions are images of lines x pixels, pixel by pixel.
     const qint64 pixels = qint64(m_numLine) * qint64(m_numPixel);
+    const QVector<qint64> image{m_numLine, m_numPixel};
     if (m_lat.size() != pixels || m_lon.size() != pixels
-        || !datasetHoldsGrid(fileId, m_latPath, m_numLine, m_numPixel)
-        || !datasetHoldsGrid(fileId, m_lonPath, m_numLine, m_numPixel)) {
+        || !hasShape(fileId, m_latPath, image) || !hasShape(fileId, m_lonPath, image)) {
         qDebug() << "read err :latlon size" << m_lat.size() << m_lon.size() << "for" << m_numLine << "x"
                  << m_numPixel;
         return false;
     }
-    if (!datasetHoldsGrid(fileId, m_cloudFlagPath, m_numLine, m_numPixel))
+    if (!hasShape(fileId, m_cloudFlagPath, image))
         return false;
     const int r = tlkfuncReadi4s(fileId, m_cloudFlagPath, flags);
     if (r != 0 || flags.size() != pixels) {

@@ -33,7 +33,7 @@ int T1L2ProductInfo::getObsDate(hid_t fileId)
         qDebug() << "read err :timeList " << m_timeListPath << "ret: " << RESULT_NG;
         return RESULT_READ;
     }
-    return checkPeriodDates();
+    return checkObsDates();
 }
 
 int T1L2ProductInfo::getLatLon(hid_t fileId)

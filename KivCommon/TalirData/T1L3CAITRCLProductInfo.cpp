@@ -39,7 +39,9 @@ int T1L3CAITRCLProductInfo::getPixelLineNum(hid_t fileId)
 {
     for (const auto &count : {qMakePair(&m_numLatPath, &m_line), qMakePair(&m_numLonPath, &m_pixel)}) {
         short value = 0;
-        const int r = tlkfuncReadi2s(fileId, count.first->toUtf8().constData(), value);
+        const QByteArray path = count.first->toUtf8();
+        const int r = holdsOneValue(fileId, path.constData()) ? tlkfuncReadi2s(fileId, path.constData(), value)
+                                                              : RESULT_NG;
         if (r != 0) {
             qDebug() << "read err: " << *count.first << " ret: " << r;
             return RESULT_READ;

@@ -100,8 +100,8 @@ int T1L3FTSProductInfo::readProduct(hid_t fileId, CstmForm::ProgressThreadDialog
 
     // One position and one value per grid point.
     const qint64 n = gridPoints();
-    if (m_lat.size() != n || m_lon.size() != n || !datasetHoldsGrid(fileId, m_latPath, m_line, m_pixel)
-        || !datasetHoldsGrid(fileId, m_lonPath, m_line, m_pixel) || !tableHoldsGrid(fileId, {spec})) {
+    if (m_lat.size() != n || m_lon.size() != n || !hasShape(fileId, m_latPath, {m_line, m_pixel})
+        || !hasShape(fileId, m_lonPath, {m_line, m_pixel}) || !tableHoldsGrid(fileId, {spec})) {
         qDebug() << "read err: positions" << m_lat.size() << m_lon.size() << "for" << m_line << "x" << m_pixel;
         return RESULT_READ;
     }

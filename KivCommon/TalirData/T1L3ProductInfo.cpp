@@ -50,7 +50,10 @@ int T1L3ProductInfo::checkGridCounts() const
 int T1L3ProductInfo::getPixelLineNum(hid_t fileId)
 {
     for (const auto &count : {qMakePair(&m_numLatPath, &m_line), qMakePair(&m_numLonPath, &m_pixel)}) {
-        const int r = tlkfuncReadi4s(fileId, count.first->toUtf8().constData(), *count.second);
+        const QByteArray path = count.first->toUtf8();
+        // Each count is one value: a list of counts says nothing of the grid.
+        const int r = holdsOneValue(fileId, path.constData()) ? tlkfuncReadi4s(fileId, path.constData(), *count.second)
+                                                              : RESULT_NG;
         if (r != 0) {
             qDebug() << "read err: " << *count.first << " ret: " << r;
             return RESULT_READ;
@@ -71,7 +74,7 @@ int T1L3ProductInfo::readPeriod(hid_t fileId, QString (*toDate)(const QString &,
         }
         (isEnd ? endDate : startDate) = toDate(texts.first(), isEnd);
     }
-    return checkPeriodDates();
+    return checkObsDates();
 }
 
 int T1L3ProductInfo::getObsDate(hid_t fileId)
@@ -89,7 +92,7 @@ GridRunOptions T1L3ProductInfo::level3RunOptions()
 bool T1L3ProductInfo::tableHoldsGrid(hid_t fileId, const QVector<GridImageSpec> &table) const
 {
     for (const GridImageSpec &spec : table)
-        if (!spec.values && !datasetHoldsGrid(fileId, spec.dataset.constData(), m_line, m_pixel))
+        if (!spec.values && !hasShape(fileId, spec.dataset.constData(), {m_line, m_pixel}))
             return false;
     return true;
 }

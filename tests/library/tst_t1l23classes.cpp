@@ -330,7 +330,6 @@ void TstT1L23Classes::spectrometerRows_data()
     QTest::newRow("C01S rows of 3") << 2 << 3 << false;
     QTest::newRow("C03S values of one row") << 4 << 1 << true;
     QTest::newRow("P02T rows of 30") << 6 << 30 << false;
-    QTest::newRow("P01T rows of 28, one flat row") << 5 << 28 << true;
 }
 
 void TstT1L23Classes::spectrometerRows()
@@ -568,6 +567,7 @@ void TstT1L23Classes::spectrometerCountsAndSizes_data()
     QTest::newRow("SWIR rows of other scans") << 2 << 2 << 2 << 1 << false;
     QTest::newRow("TIR values fewer than the layers") << 6 << 4 << 4 << 21 << false;
     QTest::newRow("TIR values not whole rows") << 5 << 3 << 3 << 28 << true;
+    QTest::newRow("TIR rows flattened into one") << 5 << 4 << 4 << 28 << true;
 }
 
 void TstT1L23Classes::spectrometerCountsAndSizes()
@@ -643,7 +643,8 @@ void TstT1L23Classes::level3CountsAndSizes_data()
     QTest::newRow("values fewer than the grid") << 11 << 4 << 4 << QVector<qint64>{15};
     QTest::newRow("values more than the grid") << 12 << 4 << 4 << QVector<qint64>{17};
     QTest::newRow("values of another grid") << 10 << 4 << 4 << QVector<qint64>{2, 8};
-    QTest::newRow("one value per grid point, flat") << 11 << 4 << 4 << QVector<qint64>{16};
+    QTest::newRow("one value per grid point, flattened") << 11 << 4 << 4 << QVector<qint64>{16};
+    QTest::newRow("the grid transposed") << 12 << 2 << 8 << QVector<qint64>{8, 2};
 }
 
 void TstT1L23Classes::level3CountsAndSizes()
@@ -659,9 +660,8 @@ void TstT1L23Classes::level3CountsAndSizes()
     p.valueDims.assign(valueDims.begin(), valueDims.end());
     QVERIFY(Fixture::writeT1L3CAI(path(type), p));
     Read r = read(path(type));
-    const bool accepted = valueDims == QVector<qint64>{16};
-    QCOMPARE(r.result, accepted ? 0 : -300);
-    QCOMPARE(entries(r.product->storagePath).size(), accepted ? 8 : 0);
+    QCOMPARE(r.result, -300);
+    QCOMPARE(entries(r.product->storagePath), QStringList());
 }
 
 void TstT1L23Classes::level3HugeCountsAreRefusedAtOnce()
