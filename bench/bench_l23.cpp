@@ -13,6 +13,7 @@
 #include "TalirData/ProductSetting.h"
 #include "widgets/ProgressThreadDialog.h"
 
+#include "ProcessMemory.h"
 #include "ProductSettingFixture.h"
 #include "T1FileName.h"
 #include "T1L2CLDMFixture.h"
@@ -37,27 +38,6 @@
 #include <random>
 
 namespace {
-
-// A memory figure of /proc/self/status in MB: "VmHWM:" the peak resident
-// memory since the last reset, "VmRSS:" the current one.
-double statusMb(const char *key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key))).trimmed().split(' ').first().toDouble() / 1024.0;
-    return -1;
-}
-
-// Starts a new peak (Linux: writing 5 to clear_refs resets VmHWM).
-void resetPeak()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
 
 struct Mark {
     int value;
@@ -90,11 +70,11 @@ Registration registerOnce(const QString &path, bool copy)
             r.marks.append(Mark{value, t.nsecsElapsed() / 1e6});
         },
         Qt::DirectConnection);
-    resetPeak();
+    Fixture::resetPeakMemory();
     t.start();
     runner.runExec([&] { r.result = lib.RegiNewProduct(path, copy, runner); });
     r.ms = t.nsecsElapsed() / 1e6;
-    r.peak = statusMb("VmHWM:");
+    r.peak = Fixture::statusMegabytes("VmHWM");
     return r;
 }
 
@@ -114,7 +94,7 @@ double markTime(const Registration &r, int value)
 void report(const char *title, const QString &path, double targetMs, double targetMb, const Steps &steps)
 {
     std::printf("\n%s (product file %.1f MB; target %.1f s and %.0f MB), resident before %.0f MB\n", title,
-                QFileInfo(path).size() / 1048576.0, targetMs / 1000.0, targetMb, statusMb("VmRSS:"));
+                QFileInfo(path).size() / 1048576.0, targetMs / 1000.0, targetMb, Fixture::statusMegabytes("VmRSS"));
     for (const bool copy : {true, false}) {
         Registration best;
         best.ms = 1e30;

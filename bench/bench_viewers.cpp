@@ -8,6 +8,7 @@
 
 #include "FtsFixture.h"
 #include "H5Fixture.h"
+#include "ProcessMemory.h"
 
 #include "FormCAIViewer.h"
 #include "FormFTSViewer.h"
@@ -31,21 +32,6 @@
 using namespace Fixture;
 
 namespace {
-
-// A size of /proc/self/status in MB: "VmHWM" the peak resident size so
-// far, "VmRSS" the resident size now.
-double statusMegabytes(const char *key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1.0;
-    const QByteArray prefix = QByteArray(key) + ':';
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return -1.0;
-}
 
 bool layOutBase(const QString &base)
 {

@@ -128,6 +128,39 @@ inline bool makeBaseDir(const QString &dir, const QByteArray &userApp = testUser
     return QDir::setCurrent(dir);
 }
 
+// Lays out a base directory at dir from the ready base directory of the
+// build: its settings without the state and the user colour files (as on a
+// first start), its offline tiles through a link, an empty library; then
+// makes dir the current directory and forgets the settings read before.
+inline bool makeReadyBaseDir(const QString &dir)
+{
+    const QString ready = QStringLiteral(PROJECT_BINARY_DIR "/base");
+    if (!QFileInfo(ready + QStringLiteral("/tiles/mercator")).isDir())
+        return false;
+    QDir(dir).removeRecursively();
+    if (!QDir().mkpath(dir + QStringLiteral("/library")))
+        return false;
+    copyTree(ready + QStringLiteral("/config"), dir + QStringLiteral("/config"));
+    for (const char *file : {"appStat.ini", "mapColorSetting.ini", "viewerColorSetting.ini"})
+        QFile::remove(dir + QStringLiteral("/config/") + QLatin1String(file));
+    if (!QFile::link(ready + QStringLiteral("/tiles"), dir + QStringLiteral("/tiles")))
+        return false;
+    resetSettings();
+    return QDir::setCurrent(dir);
+}
+
+// With PLUMAR_SCREENSHOT_DIR set, saves the widget as name.png there (run
+// under Xvfb to see what a person sees).
+inline void saveScreenshot(QWidget &w, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("PLUMAR_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    QCoreApplication::processEvents();
+    w.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
 // Records every box shown through MessageBoxRunner and answers questions
 // with the scripted buttons (No when the script is empty); a scripted
 // answer may also tick the box's check box.

@@ -69,15 +69,7 @@ class TestEndToEnd : public QObject
 private:
     QString base() const { return QStringLiteral(TEST_BUILD_DIR "/base"); }
     QString inbox() const { return QStringLiteral(TEST_BUILD_DIR "/inbox"); }
-    void shot(QWidget &w, const char *name)
-    {
-        const QString dir = qEnvironmentVariable("PLUMAR_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            return;
-        QDir().mkpath(dir);
-        QCoreApplication::processEvents();
-        w.grab().save(dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
-    }
+    void shot(QWidget &w, const char *name) { AppTest::saveScreenshot(w, QLatin1String(name)); }
     void registerPath(MainWindow &w, BoxRecorder &boxes, const QString &path, bool copy)
     {
         const char *name = QFileInfo(path).isDir() ? "02-register-directory" : "01-register-file";
@@ -104,18 +96,8 @@ void TestEndToEnd::wholeRoad()
 {
     qRegisterMetaType<QMessageBox::Icon>("QMessageBox::Icon");
     // The ready base directory of the build, its tiles shared by a link.
-    const QString ready = QStringLiteral(PROJECT_BINARY_DIR "/base");
-    QVERIFY2(QFileInfo(ready + QStringLiteral("/tiles/mercator")).isDir(), "the build lays out the base directory");
-    QDir(base()).removeRecursively();
+    QVERIFY2(AppTest::makeReadyBaseDir(base()), "the build lays out the base directory");
     QDir(inbox()).removeRecursively();
-    QVERIFY(QDir().mkpath(base() + QStringLiteral("/library")));
-    AppTest::copyTree(ready + QStringLiteral("/config"), base() + QStringLiteral("/config"));
-    QFile::remove(base() + QStringLiteral("/config/appStat.ini"));
-    QFile::remove(base() + QStringLiteral("/config/mapColorSetting.ini"));
-    QFile::remove(base() + QStringLiteral("/config/viewerColorSetting.ini"));
-    QVERIFY(QFile::link(ready + QStringLiteral("/tiles"), base() + QStringLiteral("/tiles")));
-    AppTest::resetSettings();
-    QVERIFY(QDir::setCurrent(base()));
 
     // Three sample products: one alone, two in a directory tree.
     QVERIFY(QDir().mkpath(inbox() + QStringLiteral("/tree/sub")));

@@ -34,15 +34,6 @@ class TestT1L23Road : public QObject
 private:
     QString base() const { return QStringLiteral(TEST_BUILD_DIR "/base"); }
     QString inbox() const { return QStringLiteral(TEST_BUILD_DIR "/inbox"); }
-    void shot(QWidget &w, const char *name)
-    {
-        const QString dir = qEnvironmentVariable("PLUMAR_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            return;
-        QDir().mkpath(dir);
-        QCoreApplication::processEvents();
-        w.grab().save(dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
-    }
     static int rowOf(QTableView *view, const QString &name)
     {
         for (int r = 0; r < view->model()->rowCount(); ++r)
@@ -84,17 +75,8 @@ private slots:
 void TestT1L23Road::everyTypeRegisteredAndDrawn()
 {
     qRegisterMetaType<QMessageBox::Icon>("QMessageBox::Icon");
-    const QString ready = QStringLiteral(PROJECT_BINARY_DIR "/base");
-    QVERIFY2(QFileInfo(ready + QStringLiteral("/tiles/mercator")).isDir(), "the build lays out the base directory");
-    QDir(base()).removeRecursively();
+    QVERIFY2(AppTest::makeReadyBaseDir(base()), "the build lays out the base directory");
     QDir(inbox()).removeRecursively();
-    QVERIFY(QDir().mkpath(base() + QStringLiteral("/library")));
-    AppTest::copyTree(ready + QStringLiteral("/config"), base() + QStringLiteral("/config"));
-    for (const char *f : {"appStat.ini", "mapColorSetting.ini", "viewerColorSetting.ini"})
-        QFile::remove(base() + QStringLiteral("/config/") + QLatin1String(f));
-    QVERIFY(QFile::link(ready + QStringLiteral("/tiles"), base() + QStringLiteral("/tiles")));
-    AppTest::resetSettings();
-    QVERIFY(QDir::setCurrent(base()));
 
     QVERIFY(QDir().mkpath(inbox()));
     for (int type = 2; type <= 12; ++type)
@@ -158,7 +140,7 @@ void TestT1L23Road::everyTypeRegisteredAndDrawn()
         QCOMPARE(barEntries(w, &checked), QStringList{"表示しない"} + codes);
         QCOMPARE(checked, 1);
         w.layersCtrl()->UpdateMapSlot(QGeoCoordinate(30.0, 139.0));
-        shot(w, "t1l23-01-every-type");
+        AppTest::saveScreenshot(w, QStringLiteral("t1l23-01-every-type"));
 
         for (const auto &c : chosen) {
             TalirData::ProductInfo *p = productOf(w, c.type);
@@ -185,7 +167,7 @@ void TestT1L23Road::everyTypeRegisteredAndDrawn()
     again.findChild<QPushButton *>(QStringLiteral("btnMapView"))->click();
     QCOMPARE(again.layersCtrl()->GetLayerItemCount(), 11);
     QCOMPARE(QStringList(again.colorBarMap().keys()), codes);
-    shot(again, "t1l23-02-restarted");
+    AppTest::saveScreenshot(again, QStringLiteral("t1l23-02-restarted"));
     QVERIFY2(boxes.textsOf(QMessageBox::Warning).isEmpty(), qPrintable(boxes.textsOf(QMessageBox::Warning).join('|')));
     again.close();
 }

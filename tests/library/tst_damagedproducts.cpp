@@ -78,9 +78,7 @@ QStringList LogCapture::s_lines;
 
 int regist(ProductMng &lib, const QString &path, bool copy)
 {
-    int result = 1;
-    Fixture::runWithProgress([&](CstmForm::ProgressThreadDialog &d) { result = lib.RegiNewProduct(path, copy, d); });
-    return result;
+    return Fixture::registerProduct(lib, path, copy);
 }
 
 // The damaged files: a good product with one thing broken, by name.

@@ -111,12 +111,7 @@ QStringList entries(const QString &dir)
 
 int regist(ProductMng &lib, const QString &path, bool copy, int cancelAt = -1, QVector<int> *values = nullptr)
 {
-    int result = 1;
-    const Fixture::ProgressRun run = Fixture::runWithProgress(
-        [&](CstmForm::ProgressThreadDialog &d) { result = lib.RegiNewProduct(path, copy, d); }, cancelAt);
-    if (values)
-        *values = run.values;
-    return result;
+    return Fixture::registerProduct(lib, path, copy, cancelAt, values);
 }
 
 // Runs body in a child process without root's rights (the only way to

@@ -108,6 +108,9 @@ private slots:
     void datesThatAreNoDates();
 
 private:
+    // True when the product of the file at path is refused with -300 and
+    // has written no file (logged otherwise).
+    bool refusedWithoutFiles(const QString &path);
     // A product of the file at path, initialised below "lib", read under a
     // progress runner; result and progress values.
     struct Read {
@@ -124,22 +127,13 @@ private:
 
 void TstT1L23Classes::initTestCase()
 {
-    m_base = QStringLiteral(TEST_BUILD_DIR);
-    QDir(m_base).removeRecursively();
-    QVERIFY(QDir().mkpath(m_base));
-    QVERIFY(QDir::setCurrent(m_base));
-    QVERIFY(Fixture::writeProductSetting(m_base));
-    QVERIFY(ProductSetting::getData());
+    QVERIFY(Fixture::makeLibraryBase(QStringLiteral(TEST_BUILD_DIR), m_base));
 }
 
 void TstT1L23Classes::init()
 {
-    QVERIFY(QDir::setCurrent(m_base));
-    QDir("lib").removeRecursively();
-    QVERIFY(QDir().mkpath("lib"));
-    m_in = m_base + "/in/" + QTest::currentTestFunction() + "-" + QTest::currentDataTag();
-    QDir(m_in).removeRecursively();
-    QVERIFY(QDir().mkpath(m_in));
+    QVERIFY(Fixture::startLibraryCase(
+        m_base, QString::fromLatin1(QTest::currentTestFunction()) + "-" + QTest::currentDataTag(), m_in));
 }
 
 TstT1L23Classes::Read TstT1L23Classes::read(const QString &file, int cancelAt)
@@ -162,6 +156,16 @@ TstT1L23Classes::Read TstT1L23Classes::read(const QString &file, int cancelAt)
     r.result = result;
     r.progress = run.values;
     return r;
+}
+
+bool TstT1L23Classes::refusedWithoutFiles(const QString &file)
+{
+    const Read r = read(file);
+    const QStringList files = r.product ? entries(r.product->storagePath) : QStringList();
+    if (r.result == -300 && files.isEmpty())
+        return true;
+    qWarning() << "result" << r.result << "files" << files;
+    return false;
 }
 
 void TstT1L23Classes::constructorValues_data()
@@ -589,9 +593,9 @@ void TstT1L23Classes::spectrometerCountsAndSizes()
     QVERIFY(Fixture::writeT1L2FTS(path(type), p));
     Read r = read(path(type));
     QCOMPARE(r.result, -300);
-    // Refused before any image is written.
+    // Refused by the product's own checks, before the first image.
     QCOMPARE(entries(r.product->storagePath), QStringList());
-    QVERIFY(!r.progress.contains(40));
+    QVERIFY(!r.progress.contains(39));
 }
 
 void TstT1L23Classes::cloudFlagCountsAndSizes_data()
@@ -623,9 +627,7 @@ void TstT1L23Classes::cloudFlagCountsAndSizes()
     p.positionCount = positions;
     p.flagCount = flags;
     QVERIFY(Fixture::writeT1L2CLDM(path(7), p));
-    Read r = read(path(7));
-    QCOMPARE(r.result, -300);
-    QCOMPARE(entries(r.product->storagePath), QStringList());
+    QVERIFY(refusedWithoutFiles(path(7)));
 }
 
 void TstT1L23Classes::level3CountsAndSizes_data()
@@ -659,9 +661,7 @@ void TstT1L23Classes::level3CountsAndSizes()
     p.numLon = numLon;
     p.valueDims.assign(valueDims.begin(), valueDims.end());
     QVERIFY(Fixture::writeT1L3CAI(path(type), p));
-    Read r = read(path(type));
-    QCOMPARE(r.result, -300);
-    QCOMPARE(entries(r.product->storagePath), QStringList());
+    QVERIFY(refusedWithoutFiles(path(type)));
 }
 
 void TstT1L23Classes::level3HugeCountsAreRefusedAtOnce()
@@ -771,9 +771,7 @@ void TstT1L23Classes::spectrometerLevel3Sizes()
     p.positionCount = positions;
     p.valueCount = values;
     QVERIFY(Fixture::writeT1L3FTS(path(9), p));
-    Read r = read(path(9));
-    QCOMPARE(r.result, -300);
-    QCOMPARE(entries(r.product->storagePath), QStringList());
+    QVERIFY(refusedWithoutFiles(path(9)));
 }
 
 void TstT1L23Classes::datesThatAreNoDates_data()

@@ -173,16 +173,6 @@ QStringList entries(const QString &dir)
     return out;
 }
 
-int regist(ProductMng &lib, const QString &path, bool copy, int cancelAt = -1, QVector<int> *values = nullptr)
-{
-    int result = 1;
-    const Fixture::ProgressRun run = Fixture::runWithProgress(
-        [&](CstmForm::ProgressThreadDialog &d) { result = lib.RegiNewProduct(path, copy, d); }, cancelAt);
-    if (values)
-        *values = run.values;
-    return result;
-}
-
 // lib/YYYY/MM/DD/base of a first-satellite file name.
 QString storageOf(const QString &name)
 {
@@ -215,22 +205,13 @@ private:
 
 void TstT1L23Registration::initTestCase()
 {
-    m_base = QStringLiteral(TEST_BUILD_DIR);
-    QDir(m_base).removeRecursively();
-    QVERIFY(QDir().mkpath(m_base));
-    QVERIFY(QDir::setCurrent(m_base));
-    QVERIFY(Fixture::writeProductSetting(m_base));
-    QVERIFY(TalirData::ProductSetting::getData());
+    QVERIFY(Fixture::makeLibraryBase(QStringLiteral(TEST_BUILD_DIR), m_base));
 }
 
 void TstT1L23Registration::init()
 {
-    QVERIFY(QDir::setCurrent(m_base));
-    QDir("lib").removeRecursively();
-    QVERIFY(QDir().mkpath("lib"));
-    m_in = m_base + "/in/" + QTest::currentTestFunction() + "-" + QTest::currentDataTag();
-    QDir(m_in).removeRecursively();
-    QVERIFY(QDir().mkpath(m_in));
+    QVERIFY(Fixture::startLibraryCase(
+        m_base, QString::fromLatin1(QTest::currentTestFunction()) + "-" + QTest::currentDataTag(), m_in));
 }
 
 void TstT1L23Registration::everyType_data()
@@ -256,7 +237,7 @@ void TstT1L23Registration::everyType()
         ProductMng lib;
         QVERIFY(lib.init("param", "lib"));
         QVERIFY(lib.ReadListFile());
-        QCOMPARE(regist(lib, path, copy, -1, &values), 0);
+        QCOMPARE(Fixture::registerProduct(lib, path, copy, -1, &values), 0);
         const QVector<int> expected = QVector<int>{10, 12, 14, 15} + range(20, 24) + c.classProgress + QVector<int>{70, 75, 80};
         QCOMPARE(values, expected);
         QCOMPARE(lib.products.size(), 1);
@@ -445,7 +426,7 @@ void TstT1L23Registration::readFailures()
     QVERIFY(lib.init("param", "lib"));
     QVERIFY(lib.ReadListFile());
     QVector<int> values;
-    QCOMPARE(regist(lib, path, false, -1, &values), -300);
+    QCOMPARE(Fixture::registerProduct(lib, path, false, -1, &values), -300);
     QVERIFY(lib.products.isEmpty());
     // Nothing is left: no storage directory, no list entry.
     QVERIFY(!QFileInfo::exists(storageOf(name)));
@@ -479,7 +460,7 @@ void TstT1L23Registration::cancels()
     QVERIFY(lib.init("param", "lib"));
     QVERIFY(lib.ReadListFile());
     QVector<int> values;
-    QCOMPARE(regist(lib, path, true, mark, &values), -500);
+    QCOMPARE(Fixture::registerProduct(lib, path, true, mark, &values), -500);
     QCOMPARE(values.last(), mark);
     QVERIFY(lib.products.isEmpty());
     QVERIFY(!QFileInfo::exists(storageOf(name)));
