@@ -1041,7 +1041,7 @@ void MainWindow::on_btnMapClear_clicked()
 {
     if (!m_layersCtrl || (m_layersCtrl->GetLayerItemCount() == 0 && m_layersCtrl->GetPointItemCount() == 0))
         return;
-    if (!ask(tr("地図上の観測データ表示をクリアしますが、よろしいでしょうか？")))
+    if (!ask(tr("地図上の観測データ表示をクリアしますがよろしいでしょうか？")))
         return;
     m_colorBarMap.clear();
     m_layersCtrl->SetIsVisibleColorBar(false);

@@ -655,6 +655,11 @@ void TestMainWindow::clearAndSwitchMap()
     BoxRecorder boxes;
     QTest::mouseClick(child<QPushButton>(*w, "btnMapView"), Qt::LeftButton);
     QVERIFY(p->isOnMap);
+    // The filter button's question keeps its comma; the clear button's has none.
+    boxes.answer(QMessageBox::No);
+    QTest::mouseClick(child<QPushButton>(*w, "btnFilter"), Qt::LeftButton);
+    QCOMPARE(boxes.boxes.last().text, QStringLiteral("地図上に表示中の観測データをクリアしますが、よろしいでしょうか？"));
+    QVERIFY(p->isOnMap);
 
     // The base map menu switches the grid and the selection in memory.
     QMenu *maps = w->findChild<QMenu *>(QStringLiteral("menuMap"));
@@ -669,7 +674,7 @@ void TestMainWindow::clearAndSwitchMap()
 
     boxes.answer(QMessageBox::No);
     QTest::mouseClick(child<QPushButton>(*w, "btnMapClear"), Qt::LeftButton);
-    QCOMPARE(boxes.boxes.last().text, QStringLiteral("地図上の観測データ表示をクリアしますが、よろしいでしょうか？"));
+    QCOMPARE(boxes.boxes.last().text, QStringLiteral("地図上の観測データ表示をクリアしますがよろしいでしょうか？"));
     QVERIFY(p->isOnMap);
     boxes.answer(QMessageBox::Yes);
     QTest::mouseClick(child<QPushButton>(*w, "btnMapClear"), Qt::LeftButton);
