@@ -147,14 +147,16 @@ QRect TileGrid::calcGridExtent()
 
     QPoint c(0, 0);
     centerPixel(c);
-    if (polar) {
-        const int hw = m_dispWidth / 2;
-        const int hh = m_dispHeight / 2;
-        c.setX(qMax(c.x(), worldTL.x() + hw));
-        c.setY(qMax(c.y(), worldTL.y() + hh));
-        c.setX(qMin(c.x(), worldBR.x() - hw));
-        c.setY(qMin(c.y(), worldBR.y() - hh));
-    }
+    // Every projection keeps the centre half a display inside its world, so
+    // that no drag, zoom, resize or change of base map shows more empty space
+    // than the world's shape forces; a world smaller than the display is
+    // centred below.
+    const int hw = m_dispWidth / 2;
+    const int hh = m_dispHeight / 2;
+    c.setX(qMax(c.x(), worldTL.x() + hw));
+    c.setY(qMax(c.y(), worldTL.y() + hh));
+    c.setX(qMin(c.x(), worldBR.x() - hw));
+    c.setY(qMin(c.y(), worldBR.y() - hh));
     if (worldBR.x() < m_dispWidth)
         c.setX(worldBR.x() / 2);
     if (worldBR.y() < m_dispHeight)

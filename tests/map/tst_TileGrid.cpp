@@ -62,6 +62,43 @@ QPoint centerPixel(TileGrid &grid)
     return p;
 }
 
+// The world of the grid's map at its zoom, in world pixels.
+QSize worldSize(TileGrid &grid)
+{
+    const int w = 256 << grid.getZoomLevel();
+    return QSize(grid.getMapInfo()->mapType == MT_LATLON ? 2 * w : w, w);
+}
+
+// Empty for a grid whose display shows no more empty space than the world's
+// shape forces: along each axis the displayed span lies inside the world, or
+// the world, narrower than the display, sits in its middle; the stored centre
+// is the one the grid draws around, and the tiles cover what is displayed.
+QString viewProblem(TileGrid &grid)
+{
+    const QSize world = worldSize(grid);
+    const int w = grid.GetMapDispWidth();
+    const int h = grid.GetMapDispHeight();
+    QPoint c;
+    if (!grid.getGeoTool()->geo2image(grid.getZoomLevel(), grid.GetCenterCoord(), c))
+        return QStringLiteral("the centre has no world pixel");
+    const auto axis = [](int centre, int span, int size, const char *name) -> QString {
+        if (size <= span)
+            return centre == size / 2 ? QString() : QStringLiteral("%1 %2 is not the middle %3").arg(QLatin1String(name)).arg(centre).arg(size / 2);
+        // One pixel of slack for the round trip through the coordinate.
+        if (centre - span / 2 < -1 || centre + (span - span / 2) > size + 1)
+            return QStringLiteral("%1 %2 leaves the world of %3 with a span of %4").arg(QLatin1String(name)).arg(centre).arg(size).arg(span);
+        return QString();
+    };
+    QString problem = axis(c.x(), w, world.width(), "x") + axis(c.y(), h, world.height(), "y");
+    if (!problem.isEmpty())
+        return problem;
+    const QRect grid_ = grid.calcGridExtent();
+    const QRect shown = QRect(c.x() - w / 2, c.y() - h / 2, w, h).intersected(QRect(QPoint(0, 0), world));
+    if (!grid_.contains(shown.adjusted(1, 1, -1, -1)))
+        return QStringLiteral("the tiles do not cover the display");
+    return QString();
+}
+
 } // namespace
 
 class TestTileGrid : public QObject
@@ -76,6 +113,10 @@ private slots:
     void centreFittedIntoExtent_data();
     void centreFittedIntoExtent();
     void switchToSouthPolarMovesToPole();
+    void projectionSwitchStaysInside_data();
+    void projectionSwitchStaysInside();
+    void dragZoomAndResizeStayInside_data();
+    void dragZoomAndResizeStayInside();
     void zoomBounded_data();
     void zoomBounded();
     void wheel();
@@ -173,8 +214,10 @@ void TestTileGrid::centreFittedIntoExtent_data()
     QTest::addColumn<double>("lon");
     QTest::newRow("south polar, northern centre") << 32761 << QGeoCoordinate(35, 135) << -90.0 << 135.0;
     QTest::newRow("north polar, southern centre") << 32661 << QGeoCoordinate(-35, 135) << 90.0 << 135.0;
-    QTest::newRow("mercator beyond the top") << 3857 << QGeoCoordinate(89, 10) << 85.0511287798067 << 10.0;
-    QTest::newRow("mercator beyond the bottom") << 3857 << QGeoCoordinate(-89.5, 10) << -85.0511287798067 << 10.0;
+    // Beyond the extent, and then half a display (300 pixels of zoom 3)
+    // inside the world's edge.
+    QTest::newRow("mercator beyond the top") << 3857 << QGeoCoordinate(89, 10) << 77.62 << 10.0;
+    QTest::newRow("mercator beyond the bottom") << 3857 << QGeoCoordinate(-89.5, 10) << -77.62 << 10.0;
     QTest::newRow("no centre at all") << 4326 << QGeoCoordinate() << 0.0 << 0.0;
 }
 
@@ -195,7 +238,12 @@ void TestTileGrid::centreFittedIntoExtent()
     }
     // The grid snaps the centre to its world pixel.
     const double pixelDeg = 360.0 / (256 * 8);
-    QVERIFY(std::fabs(grid.GetCenterCoord().latitude() - lat) < pixelDeg);
+    if (type == 3857) {
+        QCOMPARE(centerPixel(grid).y(), lat > 0 ? 300 : 2048 - 300);
+        QVERIFY(std::fabs(grid.GetCenterCoord().latitude() - lat) < 0.05);
+    } else {
+        QVERIFY(std::fabs(grid.GetCenterCoord().latitude() - lat) < pixelDeg);
+    }
     QVERIFY(std::fabs(grid.GetCenterCoord().longitude() - lon) < pixelDeg);
 }
 
@@ -209,6 +257,109 @@ void TestTileGrid::switchToSouthPolarMovesToPole()
     grid.makeTileGrid();
     QCOMPARE(grid.GetCenterCoord().latitude(), -90.0);
     QCOMPARE(centerPixel(grid), QPoint(1024, 1024));
+}
+
+Q_DECLARE_METATYPE(TalirMap::MapType)
+
+void TestTileGrid::projectionSwitchStaysInside_data()
+{
+    QTest::addColumn<MapType>("from");
+    QTest::addColumn<MapType>("to");
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<QGeoCoordinate>("centre");
+    const struct {
+        MapType type;
+        const char *name;
+    } maps[] = {{MT_WEB_MERCATOR, "mercator"}, {MT_LATLON, "latlon"}, {MT_NORTH_POLAR, "north"}, {MT_SOUTH_POLAR, "south"}};
+    const struct {
+        QGeoCoordinate c;
+        const char *name;
+    } centres[] = {{QGeoCoordinate(90, 0), "north pole"},
+                   {QGeoCoordinate(-90, 0), "south pole"},
+                   {QGeoCoordinate(0, 180), "180"},
+                   {QGeoCoordinate(0, 0), "equator"}};
+    for (const auto &from : maps)
+        for (const auto &to : maps) {
+            if (from.type == to.type)
+                continue;
+            for (int zoom : {2, 5})
+                for (const auto &c : centres)
+                    QTest::addRow("%s to %s, zoom %d, %s", from.name, to.name, zoom, c.name)
+                        << from.type << to.type << zoom << c.c;
+        }
+}
+
+// A change of base map as the main window makes it: the centre kept, fitted
+// into the new projection and then half a display inside its world.
+void TestTileGrid::projectionSwitchStaysInside()
+{
+    QFETCH(MapType, from);
+    QFETCH(MapType, to);
+    QFETCH(int, zoom);
+    QFETCH(QGeoCoordinate, centre);
+    MapInfo first = localMap(from, zoom, emptyTree());
+    TileGrid grid(800, 600, &first);
+    grid.makeTileGrid(centre);
+    QString problem = viewProblem(grid);
+    QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("before the switch: ") + problem));
+
+    MapInfo second = localMap(to, zoom, emptyTree());
+    grid.initTileGrid(800, 600, &second);
+    grid.makeTileGrid();
+    QCOMPARE(grid.getZoomLevel(), zoom);
+    problem = viewProblem(grid);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    // The centre handed out (and saved at close) is the fitted one: building
+    // again around it changes nothing.
+    const QPoint fitted = centerPixel(grid);
+    const QGeoCoordinate kept = grid.GetCenterCoord();
+    grid.makeTileGrid(kept);
+    QVERIFY((centerPixel(grid) - fitted).manhattanLength() <= 1);
+}
+
+void TestTileGrid::dragZoomAndResizeStayInside_data()
+{
+    QTest::addColumn<MapType>("type");
+    QTest::newRow("mercator") << MT_WEB_MERCATOR;
+    QTest::newRow("latlon") << MT_LATLON;
+    QTest::newRow("north polar") << MT_NORTH_POLAR;
+    QTest::newRow("south polar") << MT_SOUTH_POLAR;
+}
+
+// Dragging far past every edge, zooming out and in at a corner and growing
+// the display at a corner never leave the world.
+void TestTileGrid::dragZoomAndResizeStayInside()
+{
+    QFETCH(MapType, type);
+    MapInfo info = localMap(type, 3, emptyTree(), 2, 5);
+    TileGrid grid(800, 600, &info);
+    grid.resize(800, 600);
+    grid.makeTileGrid(QGeoCoordinate(type == MT_SOUTH_POLAR ? -60 : 60, 10));
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    const QPoint mid(400, 300);
+    for (const QPoint d : {QPoint(3000, 0), QPoint(-6000, 0), QPoint(0, 3000), QPoint(0, -6000), QPoint(2500, 2500),
+                           QPoint(-40, 25)}) {
+        sendMouse(&grid, QEvent::MouseButtonPress, mid, Qt::LeftButton, Qt::LeftButton);
+        // In steps, as a hand drags: each step shifts from the last position.
+        for (int i = 1; i <= 10; ++i)
+            sendMouse(&grid, QEvent::MouseMove, mid + d * i / 10, Qt::NoButton, Qt::LeftButton);
+        sendMouse(&grid, QEvent::MouseButtonRelease, mid + d, Qt::LeftButton, Qt::NoButton);
+        const QString problem = viewProblem(grid);
+        QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("drag %1,%2: ").arg(d.x()).arg(d.y()) + problem));
+    }
+    // At the world's bottom right corner (the last long drags went there).
+    for (int delta : {-120, -120, 120, 120, 120}) {
+        sendWheel(&grid, delta);
+        const QString problem = viewProblem(grid);
+        QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("zoom %1: ").arg(grid.getZoomLevel()) + problem));
+    }
+    for (const QSize size : {QSize(1200, 900), QSize(300, 200), QSize(2500, 1300)}) {
+        grid.resize(size);
+        QCOMPARE(grid.GetMapDispWidth(), size.width());
+        const QString problem = viewProblem(grid);
+        QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("size %1x%2: ").arg(size.width()).arg(size.height()) + problem));
+    }
 }
 
 // Zoom levels from the settings are kept within 0 to 20 and the map's range,
