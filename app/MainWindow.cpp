@@ -29,6 +29,7 @@
 #include <QScrollBar>
 #include <QSignalMapper>
 #include <QSplitter>
+#include <QStatusBar>
 
 namespace {
 
@@ -190,6 +191,17 @@ void MainWindow::initMap()
     info.defZoomLevel = TalirMap::TileGrid::boundZoom(zoom, info);
 
     m_tileGrid = new TalirMap::TileGrid(ui->mapFrame->width(), ui->mapFrame->height(), &info, nullptr);
+    // Web tiles that cannot be fetched are grey; the status bar says why,
+    // naming the host, until tiles arrive again or another map is chosen.
+    connect(m_tileGrid, &TalirMap::TileGrid::tileFetchFailed, this, [this](const QString &host) {
+        m_tileNotice = tr("地図タイルを取得できませんでした（接続先：%1）。ネットワーク接続を確認してください。").arg(host);
+        ui->statusBar->showMessage(m_tileNotice);
+    });
+    connect(m_tileGrid, &TalirMap::TileGrid::tileFetchRecovered, this, [this]() {
+        if (!m_tileNotice.isEmpty() && ui->statusBar->currentMessage() == m_tileNotice)
+            ui->statusBar->clearMessage();
+        m_tileNotice.clear();
+    });
     QGeoCoordinate centre(state->centerLat, state->centerLon);
     m_tileGrid->makeTileGrid(centre);
     ui->mapLayout->addWidget(m_tileGrid);

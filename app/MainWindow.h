@@ -169,6 +169,8 @@ private:
     TalirMap::TileGrid *m_tileGrid = nullptr;
     FormDetailFilter *m_detailFilter = nullptr;
     QByteArray m_ftsGeometry;
+    // The status bar's notice about web tiles that could not be fetched.
+    QString m_tileNotice;
 
     QVector<TalirData::ProductInfo *> m_drawnList;
     QVector<Overwrite> m_overwrites;

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QUrl>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -49,8 +50,14 @@ void TileGrid::initTileGrid(int width, int height, MapInfo *info)
 {
     m_dispWidth = width;
     m_dispHeight = height;
-    if (info)
+    if (info) {
+        // The failures of the map being replaced are no longer shown.
+        if (m_failing) {
+            m_failing = false;
+            emit tileFetchRecovered();
+        }
         m_mapInfo = *info;
+    }
     m_zoomLevel = boundZoom(m_zoomLevel, m_mapInfo);
     m_geoTool.reset(new GeoTool(m_mapInfo.mapType, m_tileSize));
     setMouseTracking(true);
@@ -194,6 +201,7 @@ QRect TileGrid::calcGridExtent()
 void TileGrid::updateGridTile(bool clearCache)
 {
     m_built = true;
+    m_failureReportedInRebuild = false;
     m_tiles.clear();
     if (clearCache)
         m_cache.clear();
@@ -217,6 +225,8 @@ void TileGrid::updateGridTile(bool clearCache)
             if (!tile) {
                 tile = std::make_shared<Tile>(kTileSize, m_fetcher);
                 if (m_mapInfo.isWeb) {
+                    const Tile *t = tile.get();
+                    connect(tile.get(), &Tile::finishWebImage, this, [this, t]() { webTileAnswered(t); });
                     connect(tile.get(), &Tile::finishWebImage, this, &TileGrid::updateWebImage);
                     tile->LoadTileWeb(x, y, m_zoomLevel, m_mapInfo.mapPath, m_mapInfo.tileExt);
                 } else {
@@ -274,6 +284,30 @@ double TileGrid::GetPixelPer1Deg()
     m_geoTool->geo2image(m_zoomLevel, q, b);
     const double pixels = TalirData::CommonUtil::getDist<double>(a.x(), a.y(), b.x(), b.y());
     return pixels / km;
+}
+
+QString TileGrid::webHost() const
+{
+    const QUrl url(m_mapInfo.mapPath);
+    if (url.host().isEmpty())
+        return m_mapInfo.mapPath;
+    return url.port() >= 0 ? url.host() + QLatin1Char(':') + QString::number(url.port()) : url.host();
+}
+
+void TileGrid::webTileAnswered(const Tile *tile)
+{
+    if (tile->getTileInfo().getExist()) {
+        if (m_failing) {
+            m_failing = false;
+            emit tileFetchRecovered();
+        }
+        return;
+    }
+    if (m_failureReportedInRebuild)
+        return;
+    m_failureReportedInRebuild = true;
+    m_failing = true;
+    emit tileFetchFailed(webHost());
 }
 
 void TileGrid::updateWebImage()

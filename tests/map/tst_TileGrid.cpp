@@ -127,6 +127,9 @@ private slots:
     void localBaseMaps_data();
     void localBaseMaps();
     void webTilesRequestedOnce();
+    void webFailuresReported_data();
+    void webFailuresReported();
+    void refusingThenServing();
 
 private:
     QString m_colourTree;
@@ -594,6 +597,126 @@ void TestTileGrid::webTilesRequestedOnce()
                              5000);
     for (const TileCache::TilePtr &t : grid.gridTiles())
         QVERIFY(!t->getTileInfo().getExist());
+}
+
+namespace {
+
+MapInfo webMap(const QString &path, int zoom = 2)
+{
+    MapInfo info;
+    info.mapPath = path;
+    info.tileExt = QStringLiteral(".png");
+    info.defZoomLevel = zoom;
+    info.minZoomLevel = 0;
+    info.maxZoomLevel = 6;
+    info.isWeb = true;
+    return info;
+}
+
+bool nonePending(const TileGrid &grid)
+{
+    return std::none_of(grid.gridTiles().begin(), grid.gridTiles().end(),
+                        [](const TileCache::TilePtr &t) { return t->isPending(); });
+}
+
+bool allGrey(const TileGrid &grid)
+{
+    return std::all_of(grid.gridTiles().begin(), grid.gridTiles().end(), [](const TileCache::TilePtr &t) {
+        return !t->getTileInfo().getExist() && t->getImage()->pixel(128, 128) == Tile::noImageColor().rgb();
+    });
+}
+
+} // namespace
+
+void TestTileGrid::webFailuresReported_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("host");
+    TestTileServer probe;
+    QVERIFY(probe.start());
+    const QString refused = probe.baseUrl();
+    probe.close();
+    QTest::newRow("connection refused") << refused + QStringLiteral("/tiles") << refused.mid(7);
+    QTest::newRow("HTTP 404") << QStringLiteral("SERVER/missing") << QString();
+    QTest::newRow("no picture") << QStringLiteral("SERVER/junk") << QString();
+    QTest::newRow("time limit") << QStringLiteral("SERVER/slow") << QString();
+    QTest::newRow("no such host") << QStringLiteral("http://tiles.invalid/xyz") << QStringLiteral("tiles.invalid");
+}
+
+// Every kind of failed web tile gives the grey tile, and the grid reports it
+// once per rebuild (not once per tile), naming the host asked.
+void TestTileGrid::webFailuresReported()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, host);
+    TestTileServer server;
+    QVERIFY(server.start());
+    server.slowDelayMs = 5000;
+    if (path.startsWith(QLatin1String("SERVER"))) {
+        path.replace(0, 6, server.baseUrl());
+        host = server.baseUrl().mid(7);
+    }
+    MapInfo info = webMap(path);
+    TileGrid grid(800, 600, &info);
+    grid.tileFetcher()->setTimeout(300);
+    QSignalSpy failed(&grid, &TileGrid::tileFetchFailed);
+    QSignalSpy recovered(&grid, &TileGrid::tileFetchRecovered);
+    grid.makeTileGrid(QGeoCoordinate(0, 0));
+    QCOMPARE(grid.gridTiles().size(), 16);
+    QTRY_VERIFY_WITH_TIMEOUT(nonePending(grid), 10000);
+    QVERIFY(allGrey(grid));
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(failed.at(0).at(0).toString(), host);
+
+    // A rebuild asks again (failed tiles leave the cache) and reports again.
+    grid.updateTileCenter(QGeoCoordinate(10, 10));
+    QTRY_VERIFY_WITH_TIMEOUT(nonePending(grid), 10000);
+    QCOMPARE(failed.count(), 2);
+    QCOMPARE(recovered.count(), 0);
+
+    // Another base map takes the report back; a local map reports nothing.
+    MapInfo local = localMap(MT_WEB_MERCATOR, 2, emptyTree());
+    grid.initTileGrid(800, 600, &local);
+    QCOMPARE(recovered.count(), 1);
+    grid.makeTileGrid();
+    QCOMPARE(failed.count(), 2);
+}
+
+// A server that refuses connections and then serves again: the report goes
+// with the first tile that arrives.
+void TestTileGrid::refusingThenServing()
+{
+    TestTileServer server;
+    QVERIFY(server.start());
+    const quint16 port = server.serverPort();
+    server.close();
+    MapInfo info = webMap(QStringLiteral("http://127.0.0.1:%1/tiles").arg(port));
+    TileGrid grid(800, 600, &info);
+    grid.show();
+    QSignalSpy failed(&grid, &TileGrid::tileFetchFailed);
+    QSignalSpy recovered(&grid, &TileGrid::tileFetchRecovered);
+    grid.makeTileGrid(QGeoCoordinate(0, 0));
+    QTRY_VERIFY_WITH_TIMEOUT(nonePending(grid), 10000);
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(failed.at(0).at(0).toString(), QStringLiteral("127.0.0.1:%1").arg(port));
+    QVERIFY(allGrey(grid));
+
+    QVERIFY(server.listen(QHostAddress::LocalHost, port));
+    // The next rebuild (here a wheel step, as the user zooms) fetches again.
+    sendWheel(&grid, 120);
+    QTRY_VERIFY_WITH_TIMEOUT(nonePending(grid), 10000);
+    QCOMPARE(recovered.count(), 1);
+    QCOMPARE(failed.count(), 1);
+    for (const TileCache::TilePtr &t : grid.gridTiles()) {
+        QVERIFY(t->getTileInfo().getExist());
+        const TileInfo k = t->getTileInfo();
+        QCOMPARE(QColor(t->getImage()->pixel(128, 128)), TestTileServer::tileColor(k.tileX(), k.tileY()));
+    }
+    // Nothing more to report while the tiles keep arriving.
+    grid.updateTileCenter(QGeoCoordinate(20, 30));
+    QTRY_VERIFY_WITH_TIMEOUT(nonePending(grid), 10000);
+    QCOMPARE(recovered.count(), 1);
+    QCOMPARE(failed.count(), 1);
 }
 
 QTEST_MAIN(TestTileGrid)
