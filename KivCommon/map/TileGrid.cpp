@@ -158,12 +158,14 @@ QRect TileGrid::calcGridExtent()
     // that no drag, zoom, resize or change of base map shows more empty space
     // than the world's shape forces; a world smaller than the display is
     // centred below.
+    // The display reaches width / 2 left of the centre and the rest right of
+    // it (one more for an odd width); the same down.
     const int hw = m_dispWidth / 2;
     const int hh = m_dispHeight / 2;
     c.setX(qMax(c.x(), worldTL.x() + hw));
     c.setY(qMax(c.y(), worldTL.y() + hh));
-    c.setX(qMin(c.x(), worldBR.x() - hw));
-    c.setY(qMin(c.y(), worldBR.y() - hh));
+    c.setX(qMin(c.x(), worldBR.x() - (m_dispWidth - hw)));
+    c.setY(qMin(c.y(), worldBR.y() - (m_dispHeight - hh)));
     if (worldBR.x() < m_dispWidth)
         c.setX(worldBR.x() / 2);
     if (worldBR.y() < m_dispHeight)
@@ -320,8 +322,10 @@ void TileGrid::paintEvent(QPaintEvent *)
     if (m_tiles.isEmpty())
         return;
     QPainter painter(this);
-    const QPoint origin(m_offset.x() - (m_columns * kTileSize - m_dispWidth) / 2,
-                        m_offset.y() - (m_rows * kTileSize - m_dispHeight) / 2);
+    // World pixel (x, y) lands at (x - cx + width / 2, y - cy + height / 2),
+    // as the cursor report has it, for odd display sizes as well.
+    const QPoint origin(m_offset.x() - (m_columns * kTileSize / 2 - m_dispWidth / 2),
+                        m_offset.y() - (m_rows * kTileSize / 2 - m_dispHeight / 2));
     for (int i = 0; i < m_rows; ++i) {
         for (int j = 0; j < m_columns; ++j) {
             const int index = i * m_columns + j;

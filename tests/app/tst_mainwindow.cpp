@@ -737,8 +737,8 @@ void TestMainWindow::webTileNotice()
 {
     TestTileServer server;
     QVERIFY(server.start());
-    const quint16 port = server.serverPort();
-    server.close();
+    const quint16 port = server.port();
+    QVERIFY(server.refuse());
     QByteArray ini = AppTest::testUserAppIni();
     ini.replace("http://127.0.0.1:9/xyz", QStringLiteral("http://127.0.0.1:%1/tiles").arg(port).toUtf8());
     QVERIFY(AppTest::makeBaseDir(base(), ini));
@@ -765,7 +765,7 @@ void TestMainWindow::webTileNotice()
     QTRY_VERIFY_WITH_TIMEOUT(settled(), 10000);
     QCOMPARE(bar->currentMessage(), notice);
 
-    QVERIFY(server.listen(QHostAddress::LocalHost, port));
+    QVERIFY(server.serve());
     w->tileGrid()->updateTileCenter(QGeoCoordinate(20.0, 40.0));
     QTRY_VERIFY_WITH_TIMEOUT(settled(), 10000);
     QVERIFY(w->tileGrid()->gridTiles().first()->getTileInfo().getExist());
@@ -773,18 +773,18 @@ void TestMainWindow::webTileNotice()
 
     // Failing again; another message shown meanwhile is left alone by the
     // recovery.
-    server.close();
+    QVERIFY(server.refuse());
     w->tileGrid()->makeTileGrid(QGeoCoordinate(-20.0, 40.0));
     QTRY_VERIFY_WITH_TIMEOUT(settled(), 10000);
     QCOMPARE(bar->currentMessage(), notice);
     bar->showMessage(QStringLiteral("other"));
-    QVERIFY(server.listen(QHostAddress::LocalHost, port));
+    QVERIFY(server.serve());
     w->tileGrid()->updateTileCenter(QGeoCoordinate(-30.0, 40.0));
     QTRY_VERIFY_WITH_TIMEOUT(settled(), 10000);
     QCOMPARE(bar->currentMessage(), QStringLiteral("other"));
 
     // The switch to the local map takes a standing notice away.
-    server.close();
+    QVERIFY(server.refuse());
     w->tileGrid()->updateTileCenter(QGeoCoordinate(30.0, 40.0));
     QTRY_VERIFY_WITH_TIMEOUT(settled(), 10000);
     QCOMPARE(bar->currentMessage(), notice);

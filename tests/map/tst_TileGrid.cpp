@@ -123,6 +123,7 @@ private slots:
     void dragAndRelease();
     void cursorReport();
     void worldRectAndScale();
+    void paintsTilesAtTheirWorldPositions_data();
     void paintsTilesAtTheirWorldPositions();
     void localBaseMaps_data();
     void localBaseMaps();
@@ -357,7 +358,7 @@ void TestTileGrid::dragZoomAndResizeStayInside()
         const QString problem = viewProblem(grid);
         QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("zoom %1: ").arg(grid.getZoomLevel()) + problem));
     }
-    for (const QSize size : {QSize(1200, 900), QSize(300, 200), QSize(2500, 1300)}) {
+    for (const QSize size : {QSize(1200, 900), QSize(801, 421), QSize(300, 200), QSize(2500, 1300), QSize(1017, 603)}) {
         grid.resize(size);
         QCOMPARE(grid.GetMapDispWidth(), size.width());
         const QString problem = viewProblem(grid);
@@ -502,21 +503,38 @@ void TestTileGrid::worldRectAndScale()
     QCOMPARE(world.GetPixelPer1Deg(), 1.0 / (6378137.0 * 0.017453292519943295 / 1000.0));
 }
 
-// World pixel (x, y) is drawn at (x - cx + width / 2, y - cy + height / 2).
+void TestTileGrid::paintsTilesAtTheirWorldPositions_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QGeoCoordinate>("centre");
+    QTest::newRow("even") << QSize(800, 600) << QGeoCoordinate(30, 100);
+    QTest::newRow("odd") << QSize(801, 421) << QGeoCoordinate(30, 100);
+    QTest::newRow("odd, at the top left corner") << QSize(801, 421) << QGeoCoordinate(85, -180);
+    QTest::newRow("odd, at the bottom right corner") << QSize(1017, 603) << QGeoCoordinate(-85, 180);
+}
+
+// World pixel (x, y) is drawn at (x - cx + width / 2, y - cy + height / 2),
+// the relation of the cursor report, and every pixel shows a tile.
 void TestTileGrid::paintsTilesAtTheirWorldPositions()
 {
+    QFETCH(QSize, size);
+    QFETCH(QGeoCoordinate, centre);
     MapInfo info = localMap(MT_WEB_MERCATOR, 3, m_colourTree, 3, 3);
-    TileGrid grid(800, 600, &info);
-    grid.resize(800, 600);
-    grid.makeTileGrid(QGeoCoordinate(30, 100));
+    TileGrid grid(size.width(), size.height(), &info);
+    grid.resize(size);
+    grid.makeTileGrid(centre);
     grid.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
     for (const TileCache::TilePtr &t : grid.gridTiles())
         QVERIFY(t->getTileInfo().getExist());
-    const QImage shot = grid.grab().toImage();
+    QImage shot(size, QImage::Format_RGB32);
+    shot.fill(QColor(255, 0, 255));
+    grid.render(&shot, QPoint(), QRegion(), QWidget::RenderFlags());
     const QPoint c = centerPixel(grid);
-    for (const QPoint screen : {QPoint(5, 5), QPoint(400, 300), QPoint(790, 590), QPoint(123, 456)}) {
-        const QPoint world = screen + c - QPoint(400, 300);
+    const QPoint half(size.width() / 2, size.height() / 2);
+    for (const QPoint screen : {QPoint(0, 0), QPoint(5, 5), half, QPoint(size.width() - 1, size.height() - 1),
+                                QPoint(123, 356), QPoint(0, size.height() - 1), QPoint(size.width() - 1, 0)}) {
+        const QPoint world = screen + c - half;
         QCOMPARE(QColor(shot.pixel(screen)), TestTileServer::tileColor(world.x() / 256, world.y() / 256));
     }
 }
@@ -632,11 +650,7 @@ void TestTileGrid::webFailuresReported_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("host");
-    TestTileServer probe;
-    QVERIFY(probe.start());
-    const QString refused = probe.baseUrl();
-    probe.close();
-    QTest::newRow("connection refused") << refused + QStringLiteral("/tiles") << refused.mid(7);
+    QTest::newRow("connection refused") << QStringLiteral("REFUSING/tiles") << QString();
     QTest::newRow("HTTP 404") << QStringLiteral("SERVER/missing") << QString();
     QTest::newRow("no picture") << QStringLiteral("SERVER/junk") << QString();
     QTest::newRow("time limit") << QStringLiteral("SERVER/slow") << QString();
@@ -654,6 +668,10 @@ void TestTileGrid::webFailuresReported()
     server.slowDelayMs = 5000;
     if (path.startsWith(QLatin1String("SERVER"))) {
         path.replace(0, 6, server.baseUrl());
+        host = server.baseUrl().mid(7);
+    } else if (path.startsWith(QLatin1String("REFUSING"))) {
+        QVERIFY(server.refuse());
+        path.replace(0, 8, server.baseUrl());
         host = server.baseUrl().mid(7);
     }
     MapInfo info = webMap(path);
@@ -688,8 +706,8 @@ void TestTileGrid::refusingThenServing()
 {
     TestTileServer server;
     QVERIFY(server.start());
-    const quint16 port = server.serverPort();
-    server.close();
+    const quint16 port = server.port();
+    QVERIFY(server.refuse());
     MapInfo info = webMap(QStringLiteral("http://127.0.0.1:%1/tiles").arg(port));
     TileGrid grid(800, 600, &info);
     grid.show();
@@ -701,7 +719,7 @@ void TestTileGrid::refusingThenServing()
     QCOMPARE(failed.at(0).at(0).toString(), QStringLiteral("127.0.0.1:%1").arg(port));
     QVERIFY(allGrey(grid));
 
-    QVERIFY(server.listen(QHostAddress::LocalHost, port));
+    QVERIFY(server.serve());
     // The next rebuild (here a wheel step, as the user zooms) fetches again.
     sendWheel(&grid, 120);
     QTRY_VERIFY_WITH_TIMEOUT(nonePending(grid), 10000);
