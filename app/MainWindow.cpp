@@ -20,12 +20,15 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalMapper>
 #include <QSplitter>
@@ -44,6 +47,16 @@ int displayItemNumber(const TalirData::ProductInfo &p)
     if (p.dispItemList.isEmpty())
         return -1;
     return p.dispItemList.indexOf(p.dispItem);
+}
+
+// The window's place on a first start: about 80 % of the available screen,
+// not below the window's minimum size, centred.
+QRect firstStartGeometry(const QRect &available, const QSize &minimum)
+{
+    const QSize size = QSize(available.width() * 4 / 5, available.height() * 4 / 5).expandedTo(minimum);
+    QRect r(QPoint(0, 0), size.boundedTo(available.size().expandedTo(minimum)));
+    r.moveCenter(available.center());
+    return r;
 }
 
 bool isUnder(const QString &path, const QString &dir)
@@ -141,6 +154,13 @@ bool MainWindow::init()
     getCondition();
     viewProdTable(true);
 
+    // A first start opens at a share of the screen, centred; a saved
+    // geometry replaces it.
+    QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen)
+        setGeometry(firstStartGeometry(screen->availableGeometry(), minimumSize()));
     StateInfo::getData()->LoadStatFile(this, *m_productMng.GetProductList(), m_ftsGeometry);
 
     initMap();
@@ -239,7 +259,11 @@ void MainWindow::triggered_map()
     if (index < 0)
         return;
     if (m_tileGrid) {
-        m_tileGrid->initTileGrid(ui->mapFrame->width(), ui->mapFrame->height(), &app->mapInfoList[index]);
+        // The map area: the grid's own size once it is laid out (the frame
+        // around it is a few pixels larger, and the grid, already of the
+        // layout's size, gets no resize that would correct it).
+        const QSize area = m_tileGrid->isVisible() ? m_tileGrid->size() : ui->mapFrame->size();
+        m_tileGrid->initTileGrid(area.width(), area.height(), &app->mapInfoList[index]);
         m_layersCtrl->MapTypeChange();
         m_tileGrid->makeTileGrid();
         app->selectMapNo = index;
@@ -522,13 +546,17 @@ void MainWindow::onHorizontalHeaderSectionClicked(int column)
 
 void MainWindow::on_btnLayoutFilter_clicked()
 {
+    // Folded, only the row of the fold button stays; the filters go whole
+    // and come back whole.
     if (m_filterFrameOpen) {
+        ui->frame_5->hide();
         ui->filterFrame1->setMinimumHeight(15);
         ui->filterFrame1->setMaximumHeight(15);
         ui->btnLayoutFilter->setText(QStringLiteral("+"));
         ui->mapFrame->resize(ui->mapFrame->width(), ui->mapFrame->height() + 30);
         m_filterFrameOpen = false;
     } else {
+        ui->frame_5->show();
         ui->filterFrame1->setMinimumHeight(70);
         ui->filterFrame1->setMaximumHeight(70);
         ui->btnLayoutFilter->setText(QStringLiteral("-"));
@@ -542,11 +570,7 @@ void MainWindow::on_btnDetail_pressed()
 {
     if (!m_detailFilter)
         return;
-    m_detailFilter->setWindowFlags(Qt::Popup);
-    const int x = geometry().x() + 20 + ui->btnDetail->x();
-    const int y = ui->mapFrame->mapToGlobal(QPoint(0, ui->mapFrame->height())).y();
-    m_detailFilter->setGeometry(x, y, 600, 120);
-    m_detailFilter->show();
+    m_detailFilter->popupAt(ui->btnDetail);
 }
 
 // ------------------------------------------------------------- registration
