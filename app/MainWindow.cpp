@@ -4,6 +4,7 @@
 #include "DialogVersion.h"
 #include "MapColorSetting.h"
 #include "MessageBoxRunner.h"
+#include "ProductOverlay.h"
 #include "StateInfo.h"
 #include "UserAppIni.h"
 #include "ViewColorSetting.h"
@@ -39,14 +40,6 @@ namespace {
 QString stopLine(const char *job, int number)
 {
     return QStringLiteral("stop function: %1[%2]").arg(QLatin1String(job)).arg(number);
-}
-
-// Position of the selected display item in the product's item list, or -1.
-int displayItemNumber(const TalirData::ProductInfo &p)
-{
-    if (p.dispItemList.isEmpty())
-        return -1;
-    return p.dispItemList.indexOf(p.dispItem);
 }
 
 // The window's place on a first start: about 80 % of the available screen,
@@ -820,6 +813,16 @@ void MainWindow::viewRegiNGMsgBox(int code, QString fileName)
     case -403:
     case RESULT_NG: reason = file; break;
     case -404: reason = tr("プロダクト情報ファイルの書き込みに失敗しました。\n ファイル名："); break;
+    case TalirData::RESULT_NO_POSITION:
+        reason = tr("表示できる位置を持つ観測データがありません。\n ファイル名：");
+        break;
+    case TalirData::RESULT_IMAGE_NOT_WRITTEN:
+        reason = tr("画像ファイルの書き込みに失敗しました。\n保存先を確認してください。\n ファイル名：");
+        break;
+    case TalirData::RESULT_DISK_FULL:
+        reason = tr("ディスクの空き容量が不足しているため、保存先に書き込めませんでした。\n"
+                    "空き容量を確認してください。\n ファイル名：");
+        break;
     default:
         // A code without a text of its own still names the file and the code.
         reason = tr("エラーコード：%1").arg(code) + file;
@@ -924,91 +927,18 @@ void MainWindow::thread_MapView(QVector<tag_ColorCode> &codes, QString &title,
 bool MainWindow::productViewOnMap(TalirData::ProductInfo *product, int &index, QVector<tag_ColorCode> &codes,
                                   QString &title)
 {
-    Q_UNUSED(index)
-    using ImgType = TalirLayer::LayersCtrl::ImgDataType;
     MapColorSetting *colors = MapColorSetting::getData();
     if (!product || !colors || !m_layersCtrl)
         return false;
-    TalirLayer::LayersCtrl &layers = *m_layersCtrl;
-    const QString S = product->storagePath + QLatin1Char('/');
-    const int k = displayItemNumber(*product);
-
-    const auto palette = [&](const QString &file, const QVector<tag_ColorCode> &stops, int type) {
-        QVector<tag_ColorCode> used = stops;
-        if (!layers.addMappedImage(file, used, ImgType(type)))
-            return false;
-        codes = used;
-        title = product->code;
-        m_colorBarMap.insert(product->code, used);
-        return true;
-    };
-    const auto oneColour = [&](const QString &file, const QColor &colour, int type) {
-        QVector<tag_ColorCode> used{tag_ColorCode{colour, 1.0}};
-        return layers.addMappedImage(file, used, ImgType(type));
-    };
-    const auto rgb = [&](const tag_RGBColor &set, int type) {
-        return layers.addMappedImage(product->GetImageBinFileName(set.R.band), product->GetImageBinFileName(set.G.band),
-                                     product->GetImageBinFileName(set.B.band), set, ImgType(type));
-    };
-    const auto colourSet = [&](const tag_ColorSet &set, int type) {
-        if (set.RGBview)
-            return rgb(set.rgbColor, type);
-        return palette(product->GetImageBinFileName(set.colorPalette.band), set.colorPalette.colorCodes, type);
-    };
-    // The file of item k among names, or nothing when k names none.
-    const auto itemFile = [&](const QStringList &names) {
-        return k >= 0 && k < names.size() ? S + names.at(k) : QString();
-    };
-
-    switch (int(product->ProductType)) {
-    case TalirData::T1L1BCAI: return colourSet(colors->TRB0, 1);
-    case TalirData::T1L2FTSSWIR_C01S: return palette(S + QStringLiteral("retrieved0.bin"), colors->C01SL2.colorCodes, 1);
-    case TalirData::T1L2FTSSWIR_C02S: return palette(S + QStringLiteral("retrieved0.bin"), colors->C02SL2.colorCodes, 1);
-    case TalirData::T1L2FTSSWIR_C03S: return palette(S + QStringLiteral("retrieved0.bin"), colors->C03SL2.colorCodes, 1);
-    case TalirData::T1L2FTSTIR_P01T:
-    case TalirData::T1L2FTSTIR_P02T: {
-        // Without a chosen item there is no file to draw.
-        if (k < 0)
-            return false;
-        const tag_ColorPalette &pal = product->ProductType == TalirData::T1L2FTSTIR_P01T ? colors->P01T : colors->P02T;
-        return palette(S + QStringLiteral("retrieved%1.bin").arg(k), pal.colorCodes, 1);
-    }
-    case TalirData::T1L2CAI_CLDM:
-        if (k < 0)
-            return false;
-        return oneColour(S + QStringLiteral("image%1.bin").arg(k), colors->CLDM_cloudColor, 3);
-    case TalirData::T1L3FTS_C01S: return palette(S + QStringLiteral("XCO2.bin"), colors->C01SL3.colorCodes, 1);
-    case TalirData::T1L3FTS_C02S: return palette(S + QStringLiteral("XCH4.bin"), colors->C02SL3.colorCodes, 1);
-    case TalirData::T1L3CAI_TRCL: return rgb(colors->TRCL, 1);
-    case TalirData::T1L3CAI_TRCF:
-        if (k < 0 || !colors->TRCF.contains(k + 1))
-            return false;
-        return palette(S + QStringLiteral("image%1.bin").arg(k), colors->TRCF.value(k + 1).colorCodes, 1);
-    case TalirData::T1L3CAI_NDVI: return palette(S + QStringLiteral("image.bin"), colors->NDVI.colorCodes, 1);
-    case TalirData::T2L1ACAI_FWD: return colourSet(colors->CAI2L1AF, 0);
-    case TalirData::T2L1ACAI_BWD: return colourSet(colors->CAI2L1AB, 0);
-    case TalirData::T2L1BCAI: return colourSet(colors->CAI2L1B, 1);
-    case TalirData::T2L2FTSSWIR_SWPR: {
-        const QString file = itemFile({QStringLiteral("XCO2.bin"), QStringLiteral("XCH4.bin"), QStringLiteral("XCO.bin")});
-        const tag_ColorPalette *pals[] = {&colors->SWPR_XCO2, &colors->SWPR_XCH4, &colors->SWPR_XCO};
-        return !file.isEmpty() && palette(file, pals[k]->colorCodes, 1);
-    }
-    case TalirData::T2L2FTSSWIR_SWFP: {
-        const QString file = itemFile({QStringLiteral("XCO2.bin"), QStringLiteral("XCH4.bin"), QStringLiteral("XCO.bin"),
-                                       QStringLiteral("XH2O.bin")});
-        const tag_ColorPalette *pals[] = {&colors->SWFP_XCO2, &colors->SWFP_XCH4, &colors->SWFP_XCO, &colors->SWFP_XH2O};
-        return !file.isEmpty() && palette(file, pals[k]->colorCodes, 1);
-    }
-    case TalirData::T2L2FTSTIR_TCAP: {
-        const QString file = itemFile({QStringLiteral("threshold.bin"), QStringLiteral("slicing.bin"),
-                                       QStringLiteral("splitwindow.bin")});
-        return !file.isEmpty() && oneColour(file, colors->TCAP_cloudColor, 2);
-    }
-    default:
-        // Spectrometer points, the CAI-2 L1A other view, the FTS-2 common type
-        // and unknown products draw nothing.
+    ProductOverlay overlay(*product, index, *m_layersCtrl, *colors);
+    if (!overlay.draw())
         return false;
+    if (overlay.drewPalette()) {
+        codes = overlay.paletteCodes();
+        title = overlay.paletteTitle();
+        m_colorBarMap.insert(title, codes);
     }
+    return true;
 }
 
 void MainWindow::clearColorBarMenu()

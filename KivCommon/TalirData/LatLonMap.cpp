@@ -99,6 +99,14 @@ void LatLonMap::setLatLon(double lat, double lon, const int &index)
     m_pendingIndex.push_back(index);
 }
 
+void LatLonMap::reserve(long long count)
+{
+    if (count <= 0 || m_prepared)
+        return;
+    m_pendingCell.reserve(m_pendingCell.size() + size_t(count));
+    m_pendingIndex.reserve(m_pendingIndex.size() + size_t(count));
+}
+
 bool LatLonMap::getCordvec(double &lat, double &lon, int &cell)
 {
     cell = cellNumber(lat, lon);

@@ -68,6 +68,8 @@ public:
     // Puts the sample index into the cell of (lat, lon); a position without a
     // cell is dropped without a message.
     void setLatLon(double lat, double lon, const int &index);
+    // Makes room for count more samples.
+    void reserve(long long count);
 
     // Sets cellNumber to the cell of (lat, lon), or NO_CELL; true when that
     // cell holds at least one index. A position without a cell is logged.

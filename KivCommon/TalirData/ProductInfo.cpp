@@ -1,5 +1,7 @@
 #include "TalirData/ProductInfo.h"
 
+#include "TalirData/FileCommit.h"
+#include "TalirData/GridImageWriter.h"
 #include "TalirData/TlkWrapper.h"
 #include "widgets/ProgressThreadDialog.h"
 
@@ -9,6 +11,9 @@
 #include <QTextCodec>
 #include <QTextStream>
 
+#include <cerrno>
+#include <climits>
+#include <cstring>
 #include <exception>
 #include <memory>
 
@@ -75,6 +80,32 @@ bool ProductInfo::progressCanceled(CstmForm::ProgressThreadDialog &dialog, int v
     return dialog.wasCanceled();
 }
 
+bool ProductInfo::isDateText(const QString &text, const QString &format)
+{
+    if (format.isEmpty() || text.size() < format.size())
+        return false;
+    for (int i = 0; i < format.size(); ++i) {
+        const QChar f = format.at(i);
+        const QChar c = text.at(i);
+        const bool field = f.unicode() < 128 && f.isLetter();
+        if (field ? !(c >= QLatin1Char('0') && c <= QLatin1Char('9')) : c != f)
+            return false;
+    }
+    return true;
+}
+
+int ProductInfo::checkObsDates(const QString &format) const
+{
+    for (const QString *date : {&startDate, &endDate}) {
+        if (!isDateText(*date, format)) {
+            // The text may be anything the file held: logged shortened.
+            qDebug() << "read err :time" << date->left(format.size() + 8) << "is no date of" << format;
+            return RESULT_READ;
+        }
+    }
+    return RESULT_OK;
+}
+
 QString ProductInfo::logTime()
 {
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"));
@@ -115,8 +146,15 @@ int ProductInfo::ReadProduct(CstmForm::ProgressThreadDialog &dialog)
         }
         const int r = readProduct(fileId, dialog);
         const bool closed = fileCloseHdf(fileId);
-        if (r != 0)
-            return isCanceled(dialog) ? RESULT_CANCELED : RESULT_READ;
+        if (r != 0) {
+            if (isCanceled(dialog))
+                return RESULT_CANCELED;
+            // A write that failed, or a product without a usable position,
+            // is not a read failure: the user is told what it is.
+            if (r == RESULT_IMAGE_NOT_WRITTEN || r == RESULT_DISK_FULL || r == RESULT_NO_POSITION)
+                return r;
+            return RESULT_READ;
+        }
         if (!closed)
             return RESULT_READ;
     } catch (const std::exception &e) {
@@ -178,6 +216,27 @@ bool ProductInfo::makeStrageOutDirPath(QString date, QString name, QString &outP
     return true;
 }
 
+bool ProductInfo::writeImageBytes(const char *bytes, qint64 size, const QString &path, QString *error,
+                                  bool *noSpace)
+{
+    FileCommitError failure;
+    bool ok = false;
+    if (size < 0 || size > qint64(INT_MAX)) {
+        failure.text = QStringLiteral("image too large");
+    } else {
+        const QByteArray packed = qCompress(reinterpret_cast<const uchar *>(bytes), int(size), 9);
+        if (packed.isEmpty())
+            failure.text = QStringLiteral("compression failed");
+        else
+            ok = commitFile(path, packed.constData(), packed.size(), &failure);
+    }
+    if (error)
+        *error = failure.text;
+    if (noSpace)
+        *noSpace = !ok && failure.noSpace;
+    return ok;
+}
+
 void ProductInfo::appendTextElement(QDomDocument &doc, QDomElement &parent, const QString &tag,
                                     const QString &text)
 {
@@ -201,15 +260,10 @@ int ProductInfo::writeMetaDocument(const std::function<int(QDomDocument &, QDomE
         doc.save(stream, 4);
         stream.flush();
     }
-    QSaveFile file(storagePath + QLatin1Char('/') + metaFileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        qDebug() << "WriteMetaData NG";
-        return RESULT_META_NOT_WRITTEN;
-    }
-    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
-        file.cancelWriting();
-        qDebug() << "WriteMetaData NG";
-        return RESULT_META_NOT_WRITTEN;
+    FileCommitError failure;
+    if (!commitFile(storagePath + QLatin1Char('/') + metaFileName, bytes.constData(), bytes.size(), &failure)) {
+        qDebug() << "WriteMetaData NG" << failure.text;
+        return failure.noSpace ? RESULT_DISK_FULL : RESULT_META_NOT_WRITTEN;
     }
     return RESULT_OK;
 }
@@ -347,101 +401,367 @@ template int ProductInfo::readGridValues<signed char>(const hid_t &, const GridI
 template int ProductInfo::readGridValues<unsigned char>(const hid_t &, const GridImageSpec &,
                                                          QVector<unsigned char> &);
 
-template <typename V>
-int ProductInfo::writeGridImage(const hid_t &fileId, const GridImageSpec &spec, const QVector<float> &lat,
-                                const QVector<float> &lon, LatLonMap *sharedMap, double cellSize,
-                                CstmForm::ProgressThreadDialog &dialog)
-{
-    auto step = [&dialog](int value) { return value >= 0 && progressCanceled(dialog, value); };
+namespace {
 
-    if (step(spec.progress.beforeRead))
-        return RESULT_CANCELED;
-    QVector<V> values;
-    if (readGridValues<V>(fileId, spec, values) != 0) {
+template <typename V>
+QVector<V> &valuesOf(GridValues &v);
+template <>
+QVector<float> &valuesOf<float>(GridValues &v) { return v.f32; }
+template <>
+QVector<short> &valuesOf<short>(GridValues &v) { return v.i16; }
+template <>
+QVector<unsigned char> &valuesOf<unsigned char>(GridValues &v) { return v.u8; }
+template <>
+QVector<signed char> &valuesOf<signed char>(GridValues &v) { return v.i8; }
+
+qint64 valueCount(const GridValues &v, GridElement image)
+{
+    switch (image) {
+    case GridElement::Float32: return v.f32.size();
+    case GridElement::Int16: return v.i16.size();
+    case GridElement::UInt8: return v.u8.size();
+    case GridElement::Int8: return v.i8.size();
+    default: return 0;
+    }
+}
+
+bool imageTypeSupported(GridElement image)
+{
+    return image == GridElement::Float32 || image == GridElement::Int16 || image == GridElement::UInt8
+        || image == GridElement::Int8;
+}
+
+// Sample s of a multi-layer vector: element s x layers + layer.
+template <typename V>
+QVector<V> layerOf(const QVector<V> &all, int layer, int layers)
+{
+    QVector<V> out;
+    if (layers <= 0 || layer < 0 || layer >= layers)
+        return out;
+    const qint64 samples = all.size() / layers;
+    out.resize(int(samples));
+    const V *src = all.constData() + layer;
+    for (qint64 s = 0; s < samples; ++s)
+        out[int(s)] = src[s * layers];
+    return out;
+}
+
+} // namespace
+
+// One run of a table: the position set in use (its lookup and choice of
+// samples), the whole dataset last read for a layer selection, and the
+// writes in flight.
+class ProductInfo::GridTableRun
+{
+public:
+    GridTableRun(ProductInfo &product, const hid_t &fileId, const QVector<float> &lat, const QVector<float> &lon,
+                 double cellSize, CstmForm::ProgressThreadDialog &dialog, const GridRunOptions &options)
+        : m_product(product)
+        , m_fileId(fileId)
+        , m_sharedLat(lat)
+        , m_sharedLon(lon)
+        , m_cellSize(cellSize)
+        , m_dialog(dialog)
+        , m_options(options)
+    {
+    }
+
+    int run(const QVector<GridImageSpec> &table);
+
+private:
+    // The positions of a row and what was chosen over them.
+    struct PositionSet {
+        QString key;
+        bool valid = false;
+        GridPositions own;
+        bool shared = false;
+        qint64 positions = 0;
+        GridIndex index;
+    };
+
+    bool step(int value) { return value >= 0 && progressCanceled(m_dialog, value); }
+    int readValues(const GridImageSpec &spec, GridValues &out);
+    template <typename V>
+    int readValuesAs(const GridImageSpec &spec, QVector<V> &out);
+    int usePositions(const GridImageSpec &spec);
+    int checkSizes(const GridImageSpec &spec, const GridValues &values) const;
+    template <typename V>
+    void gatherAndSubmit(const GridImageSpec &spec, GridValues &values);
+    int writeFailureCode(const ImageWriteResult &r) const;
+    static QString positionKey(const GridImageSpec &spec);
+
+    ProductInfo &m_product;
+    const hid_t &m_fileId;
+    const QVector<float> &m_sharedLat;
+    const QVector<float> &m_sharedLon;
+    double m_cellSize;
+    CstmForm::ProgressThreadDialog &m_dialog;
+    const GridRunOptions &m_options;
+    PositionSet m_set;
+    qint64 m_placed = 0;
+    QByteArray m_layerDataset;
+    GridValues m_layerAll;
+    GridImageWriter m_writer;
+};
+
+QString ProductInfo::GridTableRun::positionKey(const GridImageSpec &spec)
+{
+    if (spec.positions)
+        return spec.positionKey.isEmpty() ? QString() : QStringLiteral("made:") + spec.positionKey;
+    if (spec.latDataset.isEmpty())
+        return QStringLiteral("shared");
+    return QStringLiteral("datasets:%1:%2:%3")
+        .arg(QString::fromUtf8(spec.latDataset), QString::fromUtf8(spec.lonDataset))
+        .arg(spec.doublePositions ? 8 : 4);
+}
+
+template <typename V>
+int ProductInfo::GridTableRun::readValuesAs(const GridImageSpec &spec, QVector<V> &out)
+{
+    if (spec.layerCount <= 0)
+        return readGridValues<V>(m_fileId, spec, out);
+    // Consecutive rows of layers of one dataset read it once.
+    QVector<V> &all = valuesOf<V>(m_layerAll);
+    if (m_layerDataset != spec.dataset || all.isEmpty()) {
+        m_layerAll = GridValues();
+        m_layerDataset.clear();
+        if (readGridValues<V>(m_fileId, spec, all) != 0)
+            return RESULT_READ;
+        m_layerDataset = spec.dataset;
+    }
+    if (spec.layer < 0 || spec.layer >= spec.layerCount) {
+        qDebug() << spec.logName << "read err : layer" << spec.layer << "of" << spec.layerCount;
+        return RESULT_READ;
+    }
+    out = layerOf(all, spec.layer, spec.layerCount);
+    return RESULT_OK;
+}
+
+int ProductInfo::GridTableRun::readValues(const GridImageSpec &spec, GridValues &out)
+{
+    out = GridValues();
+    if (!imageTypeSupported(spec.image)) {
+        qDebug() << "writeGridImages: no image of this element type:" << spec.outputName;
+        return RESULT_READ;
+    }
+    if (spec.values) {
+        const int r = spec.values(out);
+        if (r != 0)
+            qDebug() << spec.logName << "getImage NG " << logTime();
+        return r;
+    }
+    if (!spec.shape.isEmpty()) {
+        QVector<qint64> dims;
+        if (tlkfuncReadDims(m_fileId, spec.dataset.constData(), dims) != 0 || dims != spec.shape) {
+            qDebug() << spec.logName << "read err : shape of" << spec.dataset << dims << "expected" << spec.shape;
+            return RESULT_READ;
+        }
+    }
+    int r = RESULT_READ;
+    switch (spec.image) {
+    case GridElement::Float32: r = readValuesAs<float>(spec, out.f32); break;
+    case GridElement::Int16: r = readValuesAs<short>(spec, out.i16); break;
+    case GridElement::UInt8: r = readValuesAs<unsigned char>(spec, out.u8); break;
+    case GridElement::Int8: r = readValuesAs<signed char>(spec, out.i8); break;
+    default: break;
+    }
+    if (r != 0) {
         qDebug() << spec.logName << "getImage NG " << logTime();
         return RESULT_READ;
     }
+    return RESULT_OK;
+}
 
-    // Positions of this image alone, or those shared by the table.
-    QVector<float> ownLat, ownLon;
-    std::unique_ptr<LatLonMap> ownMap;
-    const bool own = !spec.latDataset.isEmpty();
-    if (own) {
-        if (tlkfuncReadr4(fileId, spec.latDataset.constData(), ownLat) != 0) {
-            qDebug() << spec.logName << "getLatitude NG " << logTime();
+int ProductInfo::GridTableRun::usePositions(const GridImageSpec &spec)
+{
+    const QString key = positionKey(spec);
+    if (m_set.valid && !key.isEmpty() && key == m_set.key)
+        return RESULT_OK;
+    // The positions before are no longer needed: free them first.
+    m_set = PositionSet();
+    if (step(spec.progress.beforePositions))
+        return RESULT_CANCELED;
+
+    PositionSet &set = m_set;
+    set.key = key;
+    if (spec.positions) {
+        const int r = spec.positions(set.own);
+        if (r != 0) {
+            qDebug() << spec.logName << "getLatLon NG " << logTime();
+            return r;
+        }
+    } else if (!spec.latDataset.isEmpty()) {
+        const bool ok = spec.doublePositions
+            ? tlkfuncReadr8(m_fileId, spec.latDataset.constData(), 0, set.own.latD) == 0
+                && tlkfuncReadr8(m_fileId, spec.lonDataset.constData(), 0, set.own.lonD) == 0
+            : tlkfuncReadr4(m_fileId, spec.latDataset.constData(), set.own.lat) == 0
+                && tlkfuncReadr4(m_fileId, spec.lonDataset.constData(), set.own.lon) == 0;
+        if (!ok) {
+            qDebug() << spec.logName << "read err : latitude/longitude" << logTime();
             return RESULT_READ;
         }
-        if (tlkfuncReadr4(fileId, spec.lonDataset.constData(), ownLon) != 0) {
-            qDebug() << spec.logName << "getLongitude NG " << logTime();
-            return RESULT_READ;
-        }
-        ownMap.reset(new LatLonMap(cellSize));
-        fillLatLonMap(*ownMap, ownLat, ownLon);
+    } else {
+        set.shared = true;
     }
-    const QVector<float> &useLat = own ? ownLat : lat;
-    const QVector<float> &useLon = own ? ownLon : lon;
-    LatLonMap &map = own ? *ownMap : *sharedMap;
-    // One position per value: a product whose geolocation and values differ
-    // in size cannot say where its values lie.
-    if (useLat.size() != values.size() || useLon.size() != values.size()) {
-        qDebug() << spec.logName << "read err : size of values" << values.size() << "and positions"
-                 << useLat.size() << useLon.size() << "differ";
+
+    const bool isDouble = !set.shared && set.own.isDouble();
+    const qint64 latCount = set.shared ? m_sharedLat.size() : isDouble ? set.own.latD.size() : set.own.lat.size();
+    const qint64 lonCount = set.shared ? m_sharedLon.size() : isDouble ? set.own.lonD.size() : set.own.lon.size();
+    if (latCount != lonCount) {
+        qDebug() << spec.logName << "read err : latitudes" << latCount << "and longitudes" << lonCount << "differ";
         return RESULT_READ;
     }
+    set.positions = latCount;
 
-    if (step(spec.progress.beforeResample))
-        return RESULT_CANCELED;
+    const double cell = spec.cellSize > 0.0 && !set.shared ? spec.cellSize : m_cellSize;
+    LatLonMap map(cell);
+    const qint64 count = spec.sampleCount;
+    if (isDouble) {
+        fillLatLonMap(map, set.own.latD, set.own.lonD, count);
+        map.prepare();
+        set.index.build(set.own.latD, set.own.lonD, map, GRID_WIDTH, GRID_HEIGHT);
+    } else {
+        const QVector<float> &la = set.shared ? m_sharedLat : set.own.lat;
+        const QVector<float> &lo = set.shared ? m_sharedLon : set.own.lon;
+        fillLatLonMap(map, la, lo, count);
+        map.prepare();
+        set.index.build(la, lo, map, GRID_WIDTH, GRID_HEIGHT);
+    }
+    m_placed += map.sampleCount();
+    // Only the choice is needed from here on.
+    set.own = GridPositions();
+    set.valid = true;
+    return RESULT_OK;
+}
+
+int ProductInfo::GridTableRun::checkSizes(const GridImageSpec &spec, const GridValues &values) const
+{
+    const qint64 n = valueCount(values, spec.image);
+    const qint64 positions = m_set.positions;
+    const qint64 count = spec.sampleCount;
+    // One position per value, or, with a count, at least that many of each:
+    // a product whose geolocation and values differ in size cannot say where
+    // its values lie.
+    const bool ok = count < 0 ? n == positions : positions >= count && n >= count;
+    if (!ok) {
+        qDebug() << spec.logName << "read err : size of values" << n << "and positions" << positions << "differ";
+        return RESULT_READ;
+    }
+    return RESULT_OK;
+}
+
+template <typename V>
+void ProductInfo::GridTableRun::gatherAndSubmit(const GridImageSpec &spec, GridValues &values)
+{
+    QVector<V> invalid;
+    invalid.reserve(spec.fillValues.size());
+    for (const double v : spec.fillValues)
+        invalid.append(V(v));
+    if (invalid.isEmpty())
+        qDebug() << "thinningImage" << "Warning: inValList.size() == 0";
     QVector<V> grid;
-    thinningImage<float, V>(useLat, useLon, GRID_WIDTH, GRID_HEIGHT, values, grid, map,
-                            convertedFill<V>(spec.fillValues));
-    values = QVector<V>();
+    m_set.index.gather<V>(valuesOf<V>(values), invalid, grid);
+    values = GridValues();
+    m_writer.submit(std::move(grid), m_product.storagePath + QLatin1Char('/') + spec.outputName);
+}
 
-    if (step(spec.progress.beforeWrite))
-        return RESULT_CANCELED;
-    if (!writeImageFile<V>(grid, storagePath + QLatin1Char('/') + spec.outputName))
-        return RESULT_READ;
+int ProductInfo::GridTableRun::writeFailureCode(const ImageWriteResult &r) const
+{
+    qDebug() << "write err :" << r.path << r.error;
+    return r.noSpace ? RESULT_DISK_FULL : RESULT_IMAGE_NOT_WRITTEN;
+}
 
-    if (step(spec.progress.afterWrite))
-        return RESULT_CANCELED;
+int ProductInfo::GridTableRun::run(const QVector<GridImageSpec> &table)
+{
+    // Two-phase tables read every row first.
+    QVector<GridValues> readFirst;
+    if (m_options.readAllFirst) {
+        readFirst.resize(table.size());
+        for (int i = 0; i < table.size(); ++i) {
+            const GridImageSpec &spec = table.at(i);
+            if (step(spec.progress.beforeRead))
+                return RESULT_CANCELED;
+            const int r = readValues(spec, readFirst[i]);
+            if (r != 0)
+                return r;
+            // Rows over the shared positions can be checked before anything
+            // is written.
+            if (positionKey(spec) == QLatin1String("shared")) {
+                const qint64 n = valueCount(readFirst[i], spec.image);
+                const qint64 count = spec.sampleCount;
+                const qint64 positions = std::min(m_sharedLat.size(), m_sharedLon.size());
+                if (m_sharedLat.size() != m_sharedLon.size()
+                    || (count < 0 ? n != positions : positions < count || n < count)) {
+                    qDebug() << spec.logName << "read err : size of values" << n << "and positions" << positions
+                             << "differ";
+                    return RESULT_READ;
+                }
+            }
+        }
+        m_layerAll = GridValues();
+        if (step(m_options.afterReading))
+            return RESULT_CANCELED;
+    }
+
+    for (int i = 0; i < table.size(); ++i) {
+        const GridImageSpec &spec = table.at(i);
+        int r = usePositions(spec);
+        if (r != 0)
+            return r;
+        GridValues values;
+        if (m_options.readAllFirst) {
+            values = std::move(readFirst[i]);
+            readFirst[i] = GridValues();
+        } else {
+            if (step(spec.progress.beforeRead))
+                return RESULT_CANCELED;
+            r = readValues(spec, values);
+            if (r != 0)
+                return r;
+        }
+        r = checkSizes(spec, values);
+        if (r != 0)
+            return r;
+
+        if (step(spec.progress.beforeResample))
+            return RESULT_CANCELED;
+        if (step(spec.progress.beforeWrite))
+            return RESULT_CANCELED;
+        switch (spec.image) {
+        case GridElement::Float32: gatherAndSubmit<float>(spec, values); break;
+        case GridElement::Int16: gatherAndSubmit<short>(spec, values); break;
+        case GridElement::UInt8: gatherAndSubmit<unsigned char>(spec, values); break;
+        case GridElement::Int8: gatherAndSubmit<signed char>(spec, values); break;
+        default: return RESULT_READ;
+        }
+        const ImageWriteResult failed = m_writer.firstFailure();
+        if (!failed.ok)
+            return writeFailureCode(failed);
+        if (step(spec.progress.afterWrite))
+            return RESULT_CANCELED;
+        // Between images, also where a row sets no progress value.
+        if (isCanceled(m_dialog))
+            return RESULT_CANCELED;
+    }
+    m_set = PositionSet();
+    const ImageWriteResult failed = m_writer.finish();
+    if (!failed.ok)
+        return writeFailureCode(failed);
+    if (m_options.placed)
+        *m_options.placed = m_placed;
+    if (m_placed == 0 && !m_options.allowNoPosition && !table.isEmpty()) {
+        qDebug() << "read err : no sample has a usable position";
+        return RESULT_NO_POSITION;
+    }
     return RESULT_OK;
 }
 
 int ProductInfo::writeGridImages(const hid_t &fileId, const QVector<GridImageSpec> &table, const QVector<float> &lat,
-                                 const QVector<float> &lon, double cellSize, CstmForm::ProgressThreadDialog &dialog)
+                                 const QVector<float> &lon, double cellSize, CstmForm::ProgressThreadDialog &dialog,
+                                 const GridRunOptions &options)
 {
-    // One map over the shared positions serves every row that uses them.
-    std::unique_ptr<LatLonMap> shared;
-    for (const GridImageSpec &spec : table) {
-        if (spec.latDataset.isEmpty()) {
-            shared.reset(new LatLonMap(cellSize));
-            fillLatLonMap(*shared, lat, lon);
-            shared->prepare();
-            break;
-        }
-    }
-    for (const GridImageSpec &spec : table) {
-        int r = RESULT_READ;
-        switch (spec.image) {
-        case GridElement::Float32:
-            r = writeGridImage<float>(fileId, spec, lat, lon, shared.get(), cellSize, dialog);
-            break;
-        case GridElement::Int16:
-            r = writeGridImage<short>(fileId, spec, lat, lon, shared.get(), cellSize, dialog);
-            break;
-        case GridElement::Int8:
-            r = writeGridImage<signed char>(fileId, spec, lat, lon, shared.get(), cellSize, dialog);
-            break;
-        case GridElement::UInt8:
-            r = writeGridImage<unsigned char>(fileId, spec, lat, lon, shared.get(), cellSize, dialog);
-            break;
-        default:
-            qDebug() << "writeGridImages: no image of this element type:" << spec.outputName;
-            break;
-        }
-        if (r != 0)
-            return r;
-    }
-    return RESULT_OK;
+    GridTableRun run(*this, fileId, lat, lon, cellSize, dialog, options);
+    return run.run(table);
 }
 
 } // namespace TalirData

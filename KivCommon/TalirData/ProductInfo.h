@@ -3,6 +3,7 @@
 
 #include "TalirData/CommonUtil.h"
 #include "TalirData/GridImageSpec.h"
+#include "TalirData/GridIndex.h"
 #include "TalirData/LatLonMap.h"
 #include "TalirData/TalirTypes.h"
 
@@ -41,9 +42,15 @@ enum ResultCode : int {
     RESULT_DIR_IN_USE = -201,
     RESULT_READ = -300,
     RESULT_LIST_NOT_WRITTEN = -301,
+    // No sample of the product has a usable position: nothing to show.
+    RESULT_NO_POSITION = -302,
     RESULT_COPY = -400,
     RESULT_META_NOT_READ = -403,
     RESULT_META_NOT_WRITTEN = -404,
+    // An image file could not be written into the storage directory.
+    RESULT_IMAGE_NOT_WRITTEN = -405,
+    // An image or metadata file could not be written: the disk is full.
+    RESULT_DISK_FULL = -406,
     RESULT_CANCELED = -500
 };
 
@@ -79,6 +86,15 @@ public:
     // and the file name; outPath is set before anything is created.
     bool makeStrageOutDirPath(QString date, QString fileName, QString &outPath);
 
+    // The form of startDate and endDate and of the dates the wrappers give.
+    static QString dateTextFormat() { return QStringLiteral("yyyy/MM/dd hh:mm:ss.zzz"); }
+    // True when text is a date written in format (a Qt date-time format
+    // such as dateTextFormat()): at least as long as the format, a digit
+    // wherever the format has a field letter (y, M, d, h, m, s, z ...) and
+    // the format's own character wherever it has a separator. Text after
+    // the format's length is not looked at.
+    static bool isDateText(const QString &text, const QString &format);
+
     // Index of the sample nearest to the point among the candidates of its
     // cell; false when the cell is empty or a candidate lies beyond lat/lon.
     template <typename T>
@@ -97,6 +113,10 @@ public:
     // through a temporary file that replaces path only when all was written.
     template <typename T>
     static bool writeImageFile(const QVector<T> &values, QString path);
+    // The same for raw bytes; on failure error gets the system's text and
+    // noSpace tells whether the disk (or quota, or file size limit) is full.
+    static bool writeImageBytes(const char *bytes, qint64 size, const QString &path, QString *error = nullptr,
+                                bool *noSpace = nullptr);
 
     // Catalogue and display fields (read and written by the library and the
     // main program).
@@ -135,24 +155,38 @@ protected:
     int readMetaDocument(QDomElement &root);
     static void appendTextElement(QDomDocument &doc, QDomElement &parent, const QString &tag, const QString &text);
 
-    // Runs a table of images: for each row reads its dataset, resamples it
-    // over the positions (the row's own, or lat/lon with one map of cellSize
-    // shared by the table) and writes its file into storagePath, setting the
-    // row's progress values and checking for a cancel after each.
-    // 0, -300, or -500 when cancelled.
+    // Runs a table of images (see GridImageSpec): for each row reads or
+    // makes its values and positions, resamples the values by the nearest
+    // sample and writes the row's file into storagePath, setting the row's
+    // progress values and checking for a cancel after each and between the
+    // images. lat and lon are the positions shared by the table, cellSize the
+    // edge of the lookup cells of positions that do not name their own.
+    // Files are compressed and written on the thread pool, at most four at a
+    // time; the progress values are those of one image after another.
+    // 0; -300 for a failed read or values and positions that do not agree;
+    // -302 when no position places a sample; -405 or -406 for a failed
+    // write; -500 when cancelled; or the code of a class's value source.
     int writeGridImages(const hid_t &fileId, const QVector<GridImageSpec> &table, const QVector<float> &lat,
-                        const QVector<float> &lon, double cellSize, CstmForm::ProgressThreadDialog &dialog);
+                        const QVector<float> &lon, double cellSize, CstmForm::ProgressThreadDialog &dialog,
+                        const GridRunOptions &options = GridRunOptions());
     // Reads one row's dataset as image values; 0 or -300.
     template <typename V>
     static int readGridValues(const hid_t &fileId, const GridImageSpec &spec, QVector<V> &values);
-    // Registers every sample that has both a latitude and a longitude.
+    // Registers every sample that has both a latitude and a longitude; with
+    // a count, only the first count samples.
     template <typename S>
-    static void fillLatLonMap(LatLonMap &map, const QVector<S> &lat, const QVector<S> &lon);
+    static void fillLatLonMap(LatLonMap &map, const QVector<S> &lat, const QVector<S> &lon, qint64 count = -1);
     // Resamples values over the positions and writes path; false when the
     // file was not written.
     template <typename S, typename V>
     static bool resampleToFile(const QVector<S> &lat, const QVector<S> &lon, const QVector<V> &values,
                                LatLonMap &map, const QVector<V> &invalidValues, const QString &path);
+
+    // The check every class makes on the dates it took from its file (in
+    // getObsDate, after setting startDate and endDate): both must be dates
+    // of format (isDateText). 0, or -300 after a debug line "read err :time"
+    // naming the text that is no date.
+    int checkObsDates(const QString &format = dateTextFormat()) const;
 
     // Sets a progress value and tells whether the user cancelled.
     static bool progressCanceled(CstmForm::ProgressThreadDialog &dialog, int value);
@@ -162,55 +196,10 @@ protected:
     static QString logTime();
 
 private:
-    template <typename V>
-    int writeGridImage(const hid_t &fileId, const GridImageSpec &spec, const QVector<float> &lat,
-                       const QVector<float> &lon, LatLonMap *sharedMap, double cellSize,
-                       CstmForm::ProgressThreadDialog &dialog);
+    class GridTableRun;
 };
 
 namespace detail {
-
-// How resampling treats a value type: what is invalid, what a cell without
-// data holds.
-template <typename V>
-struct GridValue;
-
-template <>
-struct GridValue<float> {
-    static constexpr bool fillsEmptyCells = true;
-    static float fill() { return -9999.0f; }
-    static bool invalid(float v, const QVector<float> &list)
-    {
-        // A sample that is not a number or infinite carries no data.
-        if (!std::isfinite(v))
-            return true;
-        for (const float x : list)
-            if (std::fabs(v - x) < FLT_EPSILON)
-                return true;
-        return false;
-    }
-};
-
-template <>
-struct GridValue<short> {
-    static constexpr bool fillsEmptyCells = true;
-    static short fill() { return -9999; }
-    static bool invalid(short v, const QVector<short> &list) { return list.contains(v); }
-};
-
-template <>
-struct GridValue<unsigned char> {
-    static constexpr bool fillsEmptyCells = false;
-    static unsigned char fill() { return 0; }
-    static bool invalid(unsigned char v, const QVector<unsigned char> &list) { return list.contains(v); }
-};
-
-template <>
-struct GridValue<signed char> {
-    static constexpr bool fillsEmptyCells = false;
-    static signed char fill() { return 0; }
-    static bool invalid(signed char v, const QVector<signed char> &list) { return list.contains(v); }
-};
 
 // Index of the candidate nearest to (pointLat, pointLon); -1 when a
 // candidate lies beyond the positions (logged), with index keeping the best
@@ -327,30 +316,21 @@ void ProductInfo::thinningImage(const QVector<S> &lat, const QVector<S> &lon, in
 template <typename T>
 bool ProductInfo::writeImageFile(const QVector<T> &values, QString path)
 {
-    const qint64 bytes = qint64(values.size()) * qint64(sizeof(T));
-    if (bytes > qint64(INT_MAX))
-        return false;
-    const QByteArray packed = qCompress(reinterpret_cast<const uchar *>(values.constData()), int(bytes), 9);
-    if (packed.isEmpty())
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // The flush reports a write that the buffer had accepted but the disk
-    // did not.
-    if (file.write(packed) != packed.size() || !file.flush()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return writeImageBytes(reinterpret_cast<const char *>(values.constData()),
+                           qint64(values.size()) * qint64(sizeof(T)), path);
 }
 
 template <typename S>
-void ProductInfo::fillLatLonMap(LatLonMap &map, const QVector<S> &lat, const QVector<S> &lon)
+void ProductInfo::fillLatLonMap(LatLonMap &map, const QVector<S> &lat, const QVector<S> &lon, qint64 count)
 {
-    const int n = std::min(lat.size(), lon.size());
-    for (int i = 0; i < n; ++i)
-        map.setLatLon(double(lat[i]), double(lon[i]), i);
+    qint64 n = std::min(lat.size(), lon.size());
+    if (count >= 0)
+        n = std::min(n, count);
+    map.reserve(n);
+    const S *la = lat.constData();
+    const S *lo = lon.constData();
+    for (int i = 0; i < int(n); ++i)
+        map.setLatLon(double(la[i]), double(lo[i]), i);
 }
 
 template <typename S, typename V>

@@ -68,7 +68,7 @@ int T1L1BCAIProductInfo::getObsDate(hid_t fileId)
     }
     startDate = QString(times.first()).replace(QLatin1Char('-'), QLatin1Char('/'));
     endDate = QString(times.last()).replace(QLatin1Char('-'), QLatin1Char('/'));
-    return RESULT_OK;
+    return checkObsDates();
 }
 
 int T1L1BCAIProductInfo::getLatLon(hid_t fileId)
@@ -123,6 +123,10 @@ int T1L1BCAIProductInfo::readProduct(hid_t fileId, CstmForm::ProgressThreadDialo
         return RESULT_READ;
     }
     const int r = writeGridImages(fileId, imageTable(), m_lat, m_lon, settings->intervalTRB0, dialog);
+    // Nothing reads the positions after the images: a directory registration
+    // must not hold them for every product.
+    m_lat = QVector<float>();
+    m_lon = QVector<float>();
     if (r != 0)
         return r;
     return progressCanceled(dialog, 69) ? RESULT_CANCELED : RESULT_OK;

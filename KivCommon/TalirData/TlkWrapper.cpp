@@ -95,6 +95,35 @@ size_t elementSize(const hid_t &fileId, const char *datasetPath)
 
 } // namespace
 
+int tlkfuncReadDims(const hid_t &fileId, const char *datasetPath, QVector<qint64> &dims)
+{
+    dims.clear();
+    if (datasetPath == nullptr)
+        return RESULT_NG;
+    hid_t dataset;
+    TLK_H5_QUIET(dataset, H5Dopen2(fileId, datasetPath, H5P_DEFAULT));
+    if (dataset < 0)
+        return RESULT_NG;
+    int result = RESULT_NG;
+    const hid_t space = H5Dget_space(dataset);
+    if (space >= 0) {
+        const int rank = H5Sget_simple_extent_ndims(space);
+        if (rank >= 0 && rank <= H5S_MAX_RANK) {
+            hsize_t extents[H5S_MAX_RANK] = {};
+            if (H5Sget_simple_extent_dims(space, extents, nullptr) == rank) {
+                for (int i = 0; i < rank; ++i)
+                    dims.append(qint64(extents[i]));
+                result = 0;
+            }
+        }
+        H5Sclose(space);
+    }
+    H5Dclose(dataset);
+    if (result != 0)
+        H5Eclear2(H5E_DEFAULT);
+    return result;
+}
+
 void qstringToChar(QString text, char *dest, int capacity)
 {
     if (dest == nullptr || capacity <= 0)

@@ -26,6 +26,10 @@ hid_t fileOpenHdf(QString path);
 // Closes a file opened by fileOpenHdf; false when HDF5 refuses.
 bool fileCloseHdf(const hid_t &fileId);
 
+// Extents of a dataset, outermost first; 0 or RESULT_NG (no such dataset,
+// or one without a simple dataspace).
+int tlkfuncReadDims(const hid_t &fileId, const char *datasetPath, QVector<qint64> &dims);
+
 int tlkfuncReadCar(const hid_t &fileId, const char *datasetPath, QVector<QString> &out);
 int tlkfuncReadi1s(const hid_t &fileId, const char *datasetPath, QVector<signed char> &out);
 int tlkfuncReadi2s(const hid_t &fileId, const char *datasetPath, short &out);

@@ -259,7 +259,8 @@ void TstT1L1BCAIProduct::readsAndWritesFourBands()
     QCOMPARE(r->endDate, QStringLiteral("2010/03/05 01:03:30.000"));
     QCOMPARE(r->m_pixelsMap, (QMap<int, int>{{1, 2}, {2, 2}, {3, 2}, {4, 2}}));
     QCOMPARE(r->m_linesMap, (QMap<int, int>{{1, 2}, {2, 2}, {3, 2}, {4, 2}}));
-    QCOMPARE(r->m_lat.size(), 4);
+    // The positions are not held once the images are written.
+    QVERIFY(r->m_lat.isEmpty() && r->m_lon.isEmpty());
 
     for (int b = 1; b <= 4; ++b) {
         const Fixture::GridImage image = Fixture::readGridImage(r->GetImageBinFileName(b));
@@ -414,8 +415,8 @@ void TstT1L1BCAIProduct::metaDataReading()
 
 void TstT1L1BCAIProduct::metaDataWriteCutShort()
 {
-    // A write cut short (a full disk, here a file size limit) is a failure,
-    // and the metadata file that was there stays.
+    // A write cut short (a full disk, here a file size limit) is a failure
+    // that says the disk is full, and the metadata file that was there stays.
     QVERIFY(Fixture::writeBytes(m_case + "/prodInfo.xml", "<doc/>"));
     T1L1BCAIProductInfo w;
     w.storagePath = m_case;
@@ -429,7 +430,7 @@ void TstT1L1BCAIProduct::metaDataWriteCutShort()
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
     const int r = w.WriteMetaData();
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &saved), 0);
-    QCOMPARE(r, -404);
+    QCOMPARE(r, int(TalirData::RESULT_DISK_FULL));
     QFile f(m_case + "/prodInfo.xml");
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("<doc/>"));

@@ -1,0 +1,63 @@
+#ifndef TALIRDATA_GRIDIMAGEWRITER_H
+#define TALIRDATA_GRIDIMAGEWRITER_H
+
+#include <QByteArray>
+#include <QFuture>
+#include <QString>
+#include <QVector>
+
+#include <deque>
+#include <memory>
+
+namespace TalirData {
+
+// Outcome of writing one image file.
+struct ImageWriteResult {
+    bool ok = true;
+    // The system said the disk (or the quota, or the file size limit) is
+    // full.
+    bool noSpace = false;
+    QString path;
+    QString error;
+};
+
+// Writes image files of the global grid on the thread pool while the caller
+// goes on with the next image: at most maxInFlight grids are held at once,
+// so memory stays bounded. The files are those that one writeImageFile per
+// grid writes, one after another.
+class GridImageWriter
+{
+public:
+    explicit GridImageWriter(int maxInFlight = 4);
+    // Waits for every write still running.
+    ~GridImageWriter();
+    GridImageWriter(const GridImageWriter &) = delete;
+    GridImageWriter &operator=(const GridImageWriter &) = delete;
+
+    // Queues a grid; waits first while maxInFlight writes are running.
+    template <typename V>
+    void submit(QVector<V> &&grid, const QString &path)
+    {
+        auto held = std::make_shared<QVector<V>>(std::move(grid));
+        const char *bytes = reinterpret_cast<const char *>(held->constData());
+        const qint64 size = qint64(held->size()) * qint64(sizeof(V));
+        enqueue(std::shared_ptr<const void>(held, held.get()), bytes, size, path);
+    }
+
+    // The first failed write among those that have ended; ok when none.
+    ImageWriteResult firstFailure();
+    // Waits for every write and returns the first failure, or ok.
+    ImageWriteResult finish();
+
+private:
+    void enqueue(std::shared_ptr<const void> owner, const char *bytes, qint64 size, const QString &path);
+    void collect(bool wait);
+
+    int m_maxInFlight;
+    std::deque<QFuture<ImageWriteResult>> m_running;
+    ImageWriteResult m_failure;
+};
+
+} // namespace TalirData
+
+#endif // TALIRDATA_GRIDIMAGEWRITER_H

@@ -1,0 +1,168 @@
+#include "ProductOverlay.h"
+
+#include "FtsPointSource.h"
+#include "MapColorSetting.h"
+
+#include "TalirData/FTSPointDataAccessor.h"
+#include "TalirData/ProductInfo.h"
+#include "map/LayersCtrl.h"
+
+#include <QHash>
+
+namespace {
+
+using ImgType = TalirLayer::LayersCtrl::ImgDataType;
+using Row = bool (*)(ProductOverlay &);
+
+// Spectrometer level 1B products: their soundings as pins.
+bool soundings(ProductOverlay &o)
+{
+    const TalirData::FTSPointDataAccessor *points = FtsPointSource::of(&o.product());
+    return points && o.points(points->latList, points->lonList);
+}
+
+// One row per product type that the map shows; every other type (the CAI-2
+// L1A other view, the FTS-2 common type, unknown ones) draws nothing.
+const QHash<int, Row> &overlayRows()
+{
+    static const QHash<int, Row> rows{
+        {TalirData::T1L1BFTS, soundings},
+        {TalirData::T2L1BFTS_SWIR, soundings},
+        {TalirData::T2L1BFTS_TIR, soundings},
+        {TalirData::T1L1BCAI, [](ProductOverlay &o) { return o.colourSet(o.colors().TRB0, 1); }},
+        {TalirData::T1L2FTSSWIR_C01S,
+         [](ProductOverlay &o) { return o.palette(o.file(QStringLiteral("retrieved0.bin")), o.colors().C01SL2.colorCodes, 1); }},
+        {TalirData::T1L2FTSSWIR_C02S,
+         [](ProductOverlay &o) { return o.palette(o.file(QStringLiteral("retrieved0.bin")), o.colors().C02SL2.colorCodes, 1); }},
+        {TalirData::T1L2FTSSWIR_C03S,
+         [](ProductOverlay &o) { return o.palette(o.file(QStringLiteral("retrieved0.bin")), o.colors().C03SL2.colorCodes, 1); }},
+        {TalirData::T1L2FTSTIR_P01T,
+         [](ProductOverlay &o) {
+             // Without a chosen item there is no file to draw.
+             return o.item() >= 0
+                 && o.palette(o.file(QStringLiteral("retrieved%1.bin").arg(o.item())), o.colors().P01T.colorCodes, 1);
+         }},
+        {TalirData::T1L2FTSTIR_P02T,
+         [](ProductOverlay &o) {
+             return o.item() >= 0
+                 && o.palette(o.file(QStringLiteral("retrieved%1.bin").arg(o.item())), o.colors().P02T.colorCodes, 1);
+         }},
+        {TalirData::T1L2CAI_CLDM,
+         [](ProductOverlay &o) {
+             return o.item() >= 0
+                 && o.oneColour(o.file(QStringLiteral("image%1.bin").arg(o.item())), o.colors().CLDM_cloudColor, 3);
+         }},
+        {TalirData::T1L3FTS_C01S,
+         [](ProductOverlay &o) { return o.palette(o.file(QStringLiteral("XCO2.bin")), o.colors().C01SL3.colorCodes, 1); }},
+        {TalirData::T1L3FTS_C02S,
+         [](ProductOverlay &o) { return o.palette(o.file(QStringLiteral("XCH4.bin")), o.colors().C02SL3.colorCodes, 1); }},
+        {TalirData::T1L3CAI_TRCL, [](ProductOverlay &o) { return o.rgb(o.colors().TRCL, 1); }},
+        {TalirData::T1L3CAI_TRCF,
+         [](ProductOverlay &o) {
+             const int k = o.item();
+             return k >= 0 && o.colors().TRCF.contains(k + 1)
+                 && o.palette(o.file(QStringLiteral("image%1.bin").arg(k)), o.colors().TRCF.value(k + 1).colorCodes, 1);
+         }},
+        {TalirData::T1L3CAI_NDVI,
+         [](ProductOverlay &o) { return o.palette(o.file(QStringLiteral("image.bin")), o.colors().NDVI.colorCodes, 1); }},
+        {TalirData::T2L1ACAI_FWD, [](ProductOverlay &o) { return o.colourSet(o.colors().CAI2L1AF, 0); }},
+        {TalirData::T2L1ACAI_BWD, [](ProductOverlay &o) { return o.colourSet(o.colors().CAI2L1AB, 0); }},
+        {TalirData::T2L1BCAI, [](ProductOverlay &o) { return o.colourSet(o.colors().CAI2L1B, 1); }},
+        {TalirData::T2L2FTSSWIR_SWPR,
+         [](ProductOverlay &o) {
+             const QString file
+                 = o.itemFile({QStringLiteral("XCO2.bin"), QStringLiteral("XCH4.bin"), QStringLiteral("XCO.bin")});
+             const tag_ColorPalette *pals[] = {&o.colors().SWPR_XCO2, &o.colors().SWPR_XCH4, &o.colors().SWPR_XCO};
+             return !file.isEmpty() && o.palette(file, pals[o.item()]->colorCodes, 1);
+         }},
+        {TalirData::T2L2FTSSWIR_SWFP,
+         [](ProductOverlay &o) {
+             const QString file = o.itemFile({QStringLiteral("XCO2.bin"), QStringLiteral("XCH4.bin"),
+                                              QStringLiteral("XCO.bin"), QStringLiteral("XH2O.bin")});
+             const tag_ColorPalette *pals[] = {&o.colors().SWFP_XCO2, &o.colors().SWFP_XCH4, &o.colors().SWFP_XCO,
+                                               &o.colors().SWFP_XH2O};
+             return !file.isEmpty() && o.palette(file, pals[o.item()]->colorCodes, 1);
+         }},
+        {TalirData::T2L2FTSTIR_TCAP,
+         [](ProductOverlay &o) {
+             const QString file = o.itemFile(
+                 {QStringLiteral("threshold.bin"), QStringLiteral("slicing.bin"), QStringLiteral("splitwindow.bin")});
+             return !file.isEmpty() && o.oneColour(file, o.colors().TCAP_cloudColor, 2);
+         }},
+    };
+    return rows;
+}
+
+int displayItemNumber(const TalirData::ProductInfo &p)
+{
+    if (p.dispItemList.isEmpty())
+        return -1;
+    return p.dispItemList.indexOf(p.dispItem);
+}
+
+} // namespace
+
+ProductOverlay::ProductOverlay(TalirData::ProductInfo &product, int index, TalirLayer::LayersCtrl &layers,
+                               const MapColorSetting &colors)
+    : m_product(product)
+    , m_index(index)
+    , m_layers(layers)
+    , m_colors(colors)
+    , m_item(displayItemNumber(product))
+{
+}
+
+bool ProductOverlay::draw()
+{
+    const Row row = overlayRows().value(int(m_product.ProductType), nullptr);
+    return row && row(*this);
+}
+
+QString ProductOverlay::paletteTitle() const
+{
+    return m_product.code;
+}
+
+QString ProductOverlay::file(const QString &name) const
+{
+    return m_product.storagePath + QLatin1Char('/') + name;
+}
+
+QString ProductOverlay::itemFile(const QStringList &names) const
+{
+    return m_item >= 0 && m_item < names.size() ? file(names.at(m_item)) : QString();
+}
+
+bool ProductOverlay::palette(const QString &path, const QVector<tag_ColorCode> &stops, int type)
+{
+    QVector<tag_ColorCode> used = stops;
+    if (!m_layers.addMappedImage(path, used, ImgType(type)))
+        return false;
+    m_codes = used;
+    m_drewPalette = true;
+    return true;
+}
+
+bool ProductOverlay::oneColour(const QString &path, const QColor &colour, int type)
+{
+    QVector<tag_ColorCode> used{tag_ColorCode{colour, 1.0}};
+    return m_layers.addMappedImage(path, used, ImgType(type));
+}
+
+bool ProductOverlay::rgb(const tag_RGBColor &set, int type)
+{
+    return m_layers.addMappedImage(m_product.GetImageBinFileName(set.R.band), m_product.GetImageBinFileName(set.G.band),
+                                   m_product.GetImageBinFileName(set.B.band), set, ImgType(type));
+}
+
+bool ProductOverlay::colourSet(const tag_ColorSet &set, int type)
+{
+    if (set.RGBview)
+        return rgb(set.rgbColor, type);
+    return palette(m_product.GetImageBinFileName(set.colorPalette.band), set.colorPalette.colorCodes, type);
+}
+
+bool ProductOverlay::points(QVector<float> lat, QVector<float> lon)
+{
+    return m_layers.addObsPoints(lat, lon, m_index);
+}

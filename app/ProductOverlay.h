@@ -1,0 +1,74 @@
+#ifndef PRODUCTOVERLAY_H
+#define PRODUCTOVERLAY_H
+
+#include "widgets/ColorRecords.h"
+
+#include <QCoreApplication>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class MapColorSetting;
+struct tag_ColorSet;
+
+namespace TalirData {
+class ProductInfo;
+}
+namespace TalirLayer {
+class LayersCtrl;
+}
+
+// What the map job draws of one registered product: the image files of its
+// selected display item with the colour setting of its kind, or its
+// observation points, handed to the layer controller. One row per product
+// type (see ProductOverlay.cpp); a new type adds a row. Runs on the map job's
+// worker: it reads the product and the colour settings and only builds layer
+// data.
+class ProductOverlay
+{
+    Q_DECLARE_TR_FUNCTIONS(ProductOverlay)
+
+public:
+    ProductOverlay(TalirData::ProductInfo &product, int index, TalirLayer::LayersCtrl &layers,
+                   const MapColorSetting &colors);
+
+    // True when the layer controller accepted the overlay.
+    bool draw();
+
+    // Set by draw() when the overlay is a palette: its stops (as the layer
+    // controller used them) and the colour bar's title, the product code.
+    bool drewPalette() const { return m_drewPalette; }
+    const QVector<tag_ColorCode> &paletteCodes() const { return m_codes; }
+    QString paletteTitle() const;
+
+    // Parts of a row.
+    TalirData::ProductInfo &product() const { return m_product; }
+    const MapColorSetting &colors() const { return m_colors; }
+    TalirLayer::LayersCtrl &layers() const { return m_layers; }
+    // Position of the product in the drawn list (the index its points carry).
+    int &index() { return m_index; }
+    // Position of the selected display item in the item list, or -1.
+    int item() const { return m_item; }
+    // A file of the storage directory.
+    QString file(const QString &name) const;
+    // The file of the selected item among names; empty when it names none.
+    QString itemFile(const QStringList &names) const;
+
+    // The overlay kinds; type is the layer controller's image data type.
+    bool palette(const QString &path, const QVector<tag_ColorCode> &stops, int type);
+    bool oneColour(const QString &path, const QColor &colour, int type);
+    bool rgb(const tag_RGBColor &set, int type);
+    bool colourSet(const tag_ColorSet &set, int type);
+    bool points(QVector<float> lat, QVector<float> lon);
+
+private:
+    TalirData::ProductInfo &m_product;
+    int m_index;
+    TalirLayer::LayersCtrl &m_layers;
+    const MapColorSetting &m_colors;
+    int m_item;
+    bool m_drewPalette = false;
+    QVector<tag_ColorCode> m_codes;
+};
+
+#endif // PRODUCTOVERLAY_H

@@ -1,0 +1,603 @@
+// The table runner of the product classes: every row's image is the file that
+// one nearest-sample resampling and one image write per image would give,
+// whatever the source of its values and positions; positions shared by
+// consecutive rows are made once; counts, layers, the two-phase mode, cancels
+// and failed writes behave as the product classes rely on.
+
+#include "TalirData/ProductInfo.h"
+#include "TalirData/TlkWrapper.h"
+
+#include "GridImageFile.h"
+#include "H5Fixture.h"
+#include "ProgressRun.h"
+#include "widgets/ProgressThreadDialog.h"
+
+#include <QtTest>
+
+#include <sys/resource.h>
+
+#include <cmath>
+#include <csignal>
+
+using namespace TalirData;
+
+namespace {
+
+constexpr int W = 3600;
+constexpr int H = 1800;
+
+// A product class reduced to a table: it runs what the test gives it.
+class TableProduct : public ProductInfo
+{
+public:
+    int init() override { return 0; }
+    int WriteMetaData() override { return 0; }
+    int ReadMetaData() override { return 0; }
+    int readProduct(hid_t, CstmForm::ProgressThreadDialog &) override { return 0; }
+
+    int run(hid_t fileId, const QVector<GridImageSpec> &table, const QVector<float> &lat, const QVector<float> &lon,
+            double cellSize, CstmForm::ProgressThreadDialog &dialog, const GridRunOptions &options = {})
+    {
+        return writeGridImages(fileId, table, lat, lon, cellSize, dialog, options);
+    }
+};
+
+// Positions of a layout, one per sample.
+struct Layout {
+    QVector<double> lat;
+    QVector<double> lon;
+};
+
+// A dense swath (rows x cols samples, spacing in degrees) rotated by a
+// small angle, so that samples fall unevenly into the cells.
+Layout swath(double lat0, double lon0, int rows, int cols, double spacing)
+{
+    Layout l;
+    const double a = 0.3;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            const double y = r * spacing;
+            const double x = c * spacing;
+            double lon = lon0 + x * std::cos(a) - y * std::sin(a);
+            if (lon > 180.0)
+                lon -= 360.0;
+            l.lat.append(lat0 + x * std::sin(a) + y * std::cos(a));
+            l.lon.append(lon);
+        }
+    }
+    return l;
+}
+
+Layout layout(const QString &name)
+{
+    if (name == "swath")
+        return swath(34.0, 138.0, 60, 70, 0.037);
+    if (name == "polar")
+        return swath(87.6, -20.0, 50, 50, 0.05);
+    if (name == "dateline")
+        return swath(-10.0, 178.6, 60, 60, 0.047);
+    // Sparse soundings over the globe, two of them at the same place.
+    Layout l;
+    for (int i = 0; i < 400; ++i) {
+        l.lat.append(-80.0 + std::fmod(i * 37.77, 160.0));
+        l.lon.append(-180.0 + std::fmod(i * 91.31, 360.0));
+    }
+    l.lat.append(l.lat[7]);
+    l.lon.append(l.lon[7]);
+    return l;
+}
+
+template <typename T>
+QVector<T> converted(const QVector<double> &v)
+{
+    QVector<T> out;
+    for (const double x : v)
+        out.append(T(x));
+    return out;
+}
+
+// Distinct values per sample with some invalid ones among them.
+template <typename V>
+QVector<V> sampleValues(int n, V invalid)
+{
+    QVector<V> out;
+    for (int i = 0; i < n; ++i)
+        out.append(i % 11 == 3 ? invalid : V(1 + i % 100));
+    return out;
+}
+
+// The file that one resampling and one write of the image give.
+template <typename S, typename V>
+QByteArray referenceFile(const QVector<S> &lat, const QVector<S> &lon, const QVector<V> &values, double cell,
+                         const QVector<V> &invalid, const QString &path)
+{
+    LatLonMap map(cell);
+    for (int i = 0; i < lat.size(); ++i)
+        map.setLatLon(double(lat[i]), double(lon[i]), i);
+    QVector<V> grid;
+    ProductInfo::thinningImage<S, V>(lat, lon, W, H, values, grid, map, invalid);
+    if (!ProductInfo::writeImageFile<V>(grid, path))
+        return QByteArray();
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return f.readAll();
+}
+
+// The grid of one resampling of float values.
+QVector<float> referenceGrid(const QVector<float> &lat, const QVector<float> &lon, const QVector<float> &values,
+                             double cell)
+{
+    LatLonMap map(cell);
+    for (int i = 0; i < lat.size(); ++i)
+        map.setLatLon(double(lat[i]), double(lon[i]), i);
+    QVector<float> grid;
+    ProductInfo::thinningImage<float, float>(lat, lon, W, H, values, grid, map, {-9999.0f});
+    return grid;
+}
+
+// The values a grid holds besides the fill, with the cells holding each.
+QMap<float, int> valuesIn(const QVector<float> &grid)
+{
+    QMap<float, int> out;
+    for (const float v : grid)
+        if (v != -9999.0f)
+            ++out[v];
+    return out;
+}
+
+QVector<float> imageOf(const QString &path)
+{
+    return Fixture::readGridImage(path).values<float>();
+}
+
+} // namespace
+
+class TstGridTableRunner : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void sameFilesAsOneResamplingPerImage_data();
+    void sameFilesAsOneResamplingPerImage();
+    void gatherNoDataRules();
+    void sharedPositionsAreMadeOnce();
+    void layersOfOneDataset();
+    void countPlacesTheFirstSamples();
+    void valuesAndPositionsMustAgree_data();
+    void valuesAndPositionsMustAgree();
+    void twoPhaseWritesNothingOnAFailedRead();
+    void cancelBetweenImages();
+    void failedWritesHaveTheirOwnCodes();
+    void unusablePositionsPlaceNothing();
+
+private:
+    QString m_dir;
+    QString m_h5;
+};
+
+void TstGridTableRunner::init()
+{
+    m_dir = QStringLiteral(TEST_BUILD_DIR) + "/" + QTest::currentTestFunction();
+    if (QTest::currentDataTag())
+        m_dir += QString("-") + QTest::currentDataTag();
+    QDir(m_dir).removeRecursively();
+    QVERIFY(QDir().mkpath(m_dir + "/storage"));
+    QVERIFY(QDir().mkpath(m_dir + "/reference"));
+    m_h5 = m_dir + "/product.h5";
+}
+
+void TstGridTableRunner::sameFilesAsOneResamplingPerImage_data()
+{
+    QTest::addColumn<QString>("layoutName");
+    QTest::addColumn<double>("cell");
+    for (const char *name : {"swath", "polar", "dateline", "soundings"}) {
+        QTest::newRow(qPrintable(QString("%1 0.1").arg(name))) << QString(name) << 0.1;
+        QTest::newRow(qPrintable(QString("%1 0.5").arg(name))) << QString(name) << 0.5;
+    }
+    QTest::newRow("soundings 1.0") << QString("soundings") << 1.0;
+}
+
+void TstGridTableRunner::sameFilesAsOneResamplingPerImage()
+{
+    QFETCH(QString, layoutName);
+    QFETCH(double, cell);
+    const Layout l = layout(layoutName);
+    const int n = l.lat.size();
+    const QVector<float> latF = converted<float>(l.lat), lonF = converted<float>(l.lon);
+    const QVector<float> f32 = sampleValues<float>(n, -9999.0f);
+    const QVector<short> i16 = sampleValues<short>(n, short(-999));
+    const QVector<unsigned char> u8 = sampleValues<unsigned char>(n, 0);
+    const QVector<signed char> i8 = sampleValues<signed char>(n, -1);
+    {
+        Fixture::H5File file(m_h5);
+        QVERIFY(file.write<float>("/lat", {hsize_t(n)}, std::vector<float>(latF.begin(), latF.end())));
+        QVERIFY(file.write<float>("/lon", {hsize_t(n)}, std::vector<float>(lonF.begin(), lonF.end())));
+        QVERIFY(file.write<double>("/latD", {hsize_t(n)}, std::vector<double>(l.lat.begin(), l.lat.end())));
+        QVERIFY(file.write<double>("/lonD", {hsize_t(n)}, std::vector<double>(l.lon.begin(), l.lon.end())));
+        QVERIFY(file.write<float>("/values", {hsize_t(n)}, std::vector<float>(f32.begin(), f32.end())));
+        QVERIFY(file.write<short>("/counts", {hsize_t(n)}, std::vector<short>(i16.begin(), i16.end())));
+    }
+
+    QVector<GridImageSpec> table;
+    GridImageSpec shared;
+    shared.dataset = "/values";
+    shared.fillValues = {-9999.0};
+    shared.outputName = "shared.bin";
+    table << shared;
+    GridImageSpec own = shared;
+    own.latDataset = "/lat";
+    own.lonDataset = "/lon";
+    own.cellSize = cell;
+    own.outputName = "own.bin";
+    table << own;
+    GridImageSpec doubles16;
+    doubles16.dataset = "/counts";
+    doubles16.stored = GridElement::Int16;
+    doubles16.image = GridElement::Int16;
+    doubles16.fillValues = {-999.0};
+    doubles16.latDataset = "/latD";
+    doubles16.lonDataset = "/lonD";
+    doubles16.doublePositions = true;
+    doubles16.cellSize = cell;
+    doubles16.outputName = "doubles16.bin";
+    table << doubles16;
+    GridImageSpec made8;
+    made8.image = GridElement::UInt8;
+    made8.values = [&](GridValues &v) { v.u8 = u8; return 0; };
+    made8.positions = [&](GridPositions &p) { p.lat = latF; p.lon = lonF; return 0; };
+    made8.positionKey = "made";
+    made8.cellSize = cell;
+    made8.fillValues = {0.0};
+    made8.outputName = "made8.bin";
+    table << made8;
+    GridImageSpec madeS8 = made8;
+    madeS8.image = GridElement::Int8;
+    madeS8.values = [&](GridValues &v) { v.i8 = i8; return 0; };
+    madeS8.fillValues = {-1.0};
+    madeS8.outputName = "madeS8.bin";
+    table << madeS8;
+
+    TableProduct product;
+    product.storagePath = m_dir + "/storage";
+    const hid_t fileId = fileOpenHdf(m_h5);
+    QVERIFY(fileId >= 0);
+    int result = 1;
+    Fixture::runWithProgress([&](CstmForm::ProgressThreadDialog &d) {
+        result = product.run(fileId, table, latF, lonF, cell, d);
+    });
+    fileCloseHdf(fileId);
+    QCOMPARE(result, 0);
+
+    const QString ref = m_dir + "/reference/";
+    const QByteArray expectF = referenceFile<float, float>(latF, lonF, f32, cell, {-9999.0f}, ref + "f.bin");
+    QVERIFY(!expectF.isEmpty());
+    QCOMPARE(fileBytes(product.storagePath + "/shared.bin"), expectF);
+    QCOMPARE(fileBytes(product.storagePath + "/own.bin"), expectF);
+    QCOMPARE(fileBytes(product.storagePath + "/doubles16.bin"),
+             (referenceFile<double, short>(l.lat, l.lon, i16, cell, {-999}, ref + "s.bin")));
+    QCOMPARE(fileBytes(product.storagePath + "/made8.bin"),
+             (referenceFile<float, unsigned char>(latF, lonF, u8, cell, {0}, ref + "u8.bin")));
+    QCOMPARE(fileBytes(product.storagePath + "/madeS8.bin"),
+             (referenceFile<float, signed char>(latF, lonF, i8, cell, {-1}, ref + "s8.bin")));
+}
+
+void TstGridTableRunner::gatherNoDataRules()
+{
+    // Three samples in three cells: a valid one, one near an invalid value,
+    // one that is no number. A fourth cell's only sample lies beyond the
+    // values.
+    LatLonMap map(0.1);
+    const QVector<float> lat{10.05f, 20.05f, 30.05f, 40.05f};
+    const QVector<float> lon{10.05f, 20.05f, 30.05f, 40.05f};
+    for (int i = 0; i < 4; ++i)
+        map.setLatLon(lat[i], lon[i], i);
+    GridIndex index;
+    index.build(lat, lon, map, W, H);
+
+    QVector<float> out;
+    index.gather<float>({5.0f, -9999.0f + 1e-8f, NAN}, {-9999.0f}, out);
+    QCOMPARE(out.size(), W * H);
+    const QVector<float> expected = referenceGrid(lat, lon, {5.0f, -9999.0f + 1e-8f, NAN}, 0.1);
+    QCOMPARE(out, expected);
+    // Only the valid sample shows; the one beyond the values, the invalid
+    // one and the one that is no number are fill.
+    QCOMPARE(valuesIn(out).keys(), QList<float>{5.0f});
+
+    // 8-bit images leave cells without data at 0, invalid values included.
+    QVector<unsigned char> bytes;
+    index.gather<unsigned char>({16, 1, 0}, {0}, bytes);
+    QCOMPARE(bytes.size(), W * H);
+    const int sixteen = int(std::count(bytes.begin(), bytes.end(), 16));
+    const int ones = int(std::count(bytes.begin(), bytes.end(), 1));
+    QVERIFY(sixteen > 0 && ones > 0);
+    QCOMPARE(std::count(bytes.begin(), bytes.end(), 0), qsizetype(W * H - sixteen - ones));
+}
+
+void TstGridTableRunner::sharedPositionsAreMadeOnce()
+{
+    // Two rows over the same made positions, one over others, one over the
+    // first again: the positions are made three times, each row's image is
+    // over its own positions.
+    int made = 0;
+    const auto at = [&made](float la, float lo) {
+        return [&made, la, lo](GridPositions &p) {
+            ++made;
+            p.lat = {la};
+            p.lon = {lo};
+            return 0;
+        };
+    };
+    QVector<GridImageSpec> table;
+    for (int i = 0; i < 4; ++i) {
+        GridImageSpec s;
+        const bool second = i == 2;
+        s.positions = second ? at(-40.05f, -60.05f) : at(40.05f, 60.05f);
+        s.positionKey = second ? "b" : "a";
+        s.values = [i](GridValues &v) { v.f32 = {float(i + 1)}; return 0; };
+        s.fillValues = {-9999.0};
+        s.outputName = QString("image%1.bin").arg(i);
+        s.progress.beforePositions = 30 + i;
+        s.progress.beforeRead = 40 + i;
+        table << s;
+    }
+    TableProduct product;
+    product.storagePath = m_dir + "/storage";
+    int result = 1;
+    const Fixture::ProgressRun run = Fixture::runWithProgress(
+        [&](CstmForm::ProgressThreadDialog &d) { result = product.run(-1, table, {}, {}, 0.5, d); });
+    QCOMPARE(result, 0);
+    QCOMPARE(made, 3);
+    // The mark before the positions is set only where they are made.
+    QCOMPARE(run.values, (QVector<int>{30, 40, 41, 32, 42, 33, 43}));
+    for (int i = 0; i < 4; ++i) {
+        const QVector<float> v = imageOf(product.storagePath + QString("/image%1.bin").arg(i));
+        const bool south = i == 2;
+        QCOMPARE(v, referenceGrid({south ? -40.05f : 40.05f}, {south ? -60.05f : 60.05f}, {float(i + 1)}, 0.5));
+        QCOMPARE(valuesIn(v).keys(), QList<float>{float(i + 1)});
+    }
+}
+
+void TstGridTableRunner::layersOfOneDataset()
+{
+    // Three soundings of four layers: layer i of sounding s is 10 s + i.
+    std::vector<float> profile;
+    for (int s = 0; s < 3; ++s)
+        for (int i = 0; i < 4; ++i)
+            profile.push_back(float(10 * s + i));
+    {
+        Fixture::H5File file(m_h5);
+        QVERIFY(file.write<float>("/profile", {3, 4}, profile));
+    }
+    const QVector<float> lat{10.05f, 20.05f, 30.05f}, lon{10.05f, 20.05f, 30.05f};
+    QVector<GridImageSpec> table;
+    for (int i = 0; i < 4; ++i) {
+        GridImageSpec s;
+        s.dataset = "/profile";
+        s.layer = i;
+        s.layerCount = 4;
+        s.fillValues = {-9999.0};
+        s.outputName = QString("layer%1.bin").arg(i);
+        table << s;
+    }
+    TableProduct product;
+    product.storagePath = m_dir + "/storage";
+    const hid_t fileId = fileOpenHdf(m_h5);
+    int result = 1;
+    Fixture::runWithProgress([&](CstmForm::ProgressThreadDialog &d) {
+        result = product.run(fileId, table, lat, lon, 0.5, d);
+    });
+    fileCloseHdf(fileId);
+    QCOMPARE(result, 0);
+    for (int i = 0; i < 4; ++i) {
+        const QVector<float> layer{float(i), float(10 + i), float(20 + i)};
+        const QVector<float> v = imageOf(product.storagePath + QString("/layer%1.bin").arg(i));
+        QCOMPARE(v, referenceGrid(lat, lon, layer, 0.5));
+        QCOMPARE(valuesIn(v).keys(), layer.toList());
+    }
+}
+
+void TstGridTableRunner::countPlacesTheFirstSamples()
+{
+    // Four positions and values, of which the first two count.
+    const QVector<float> lat{10.05f, 20.05f, 30.05f, 40.05f}, lon{10.05f, 20.05f, 30.05f, 40.05f};
+    GridImageSpec s;
+    s.values = [](GridValues &v) { v.f32 = {1, 2, 3, 4}; return 0; };
+    s.sampleCount = 2;
+    s.fillValues = {-9999.0};
+    s.outputName = "image.bin";
+    TableProduct product;
+    product.storagePath = m_dir + "/storage";
+    int result = 1;
+    Fixture::runWithProgress([&](CstmForm::ProgressThreadDialog &d) { result = product.run(-1, {s}, lat, lon, 1.0, d); });
+    QCOMPARE(result, 0);
+    const QVector<float> v = imageOf(product.storagePath + "/image.bin");
+    QCOMPARE(v, referenceGrid(lat.mid(0, 2), lon.mid(0, 2), {1, 2}, 1.0));
+    QCOMPARE(valuesIn(v).keys(), (QList<float>{1, 2}));
+}
+
+void TstGridTableRunner::valuesAndPositionsMustAgree_data()
+{
+    QTest::addColumn<int>("values");
+    QTest::addColumn<int>("positions");
+    QTest::addColumn<qint64>("count");
+    QTest::addColumn<int>("code");
+    QTest::newRow("equal") << 3 << 3 << qint64(-1) << 0;
+    QTest::newRow("fewer values") << 2 << 3 << qint64(-1) << -300;
+    QTest::newRow("more values") << 4 << 3 << qint64(-1) << -300;
+    QTest::newRow("count within both") << 5 << 4 << qint64(3) << 0;
+    QTest::newRow("values below count") << 2 << 4 << qint64(3) << -300;
+    QTest::newRow("positions below count") << 4 << 2 << qint64(3) << -300;
+}
+
+void TstGridTableRunner::valuesAndPositionsMustAgree()
+{
+    QFETCH(int, values);
+    QFETCH(int, positions);
+    QFETCH(qint64, count);
+    QFETCH(int, code);
+    QVector<float> lat, lon;
+    for (int i = 0; i < positions; ++i) {
+        lat << 10.05f + i;
+        lon << 10.05f + i;
+    }
+    GridImageSpec s;
+    s.values = [values](GridValues &v) { v.f32.fill(1.0f, values); return 0; };
+    s.sampleCount = count;
+    s.fillValues = {-9999.0};
+    s.outputName = "image.bin";
+    TableProduct product;
+    product.storagePath = m_dir + "/storage";
+    int result = 1;
+    Fixture::runWithProgress([&](CstmForm::ProgressThreadDialog &d) { result = product.run(-1, {s}, lat, lon, 1.0, d); });
+    QCOMPARE(result, code);
+    QCOMPARE(QFileInfo::exists(product.storagePath + "/image.bin"), code == 0);
+}
+
+void TstGridTableRunner::twoPhaseWritesNothingOnAFailedRead()
+{
+    const QVector<float> lat{10.05f}, lon{10.05f};
+    QVector<GridImageSpec> table;
+    for (int i = 0; i < 3; ++i) {
+        GridImageSpec s;
+        s.values = [i](GridValues &v) {
+            if (i == 2)
+                return int(RESULT_READ);
+            v.f32 = {1.0f};
+            return 0;
+        };
+        s.fillValues = {-9999.0};
+        s.outputName = QString("image%1.bin").arg(i);
+        s.progress = {40 + i, -1, 50 + i, -1};
+        table << s;
+    }
+    GridRunOptions options;
+    options.readAllFirst = true;
+    options.afterReading = 60;
+    TableProduct product;
+    product.storagePath = m_dir + "/storage";
+    int result = 1;
+    Fixture::ProgressRun run = Fixture::runWithProgress(
+        [&](CstmForm::ProgressThreadDialog &d) { result = product.run(-1, table, lat, lon, 1.0, d, options); });
+    QCOMPARE(result, -300);
+    QCOMPARE(run.values, (QVector<int>{40, 41, 42}));
+    QVERIFY(QDir(product.storagePath).isEmpty());
+
+    // Without the failure: every read, the mark between, every write.
+    table[2].values = [](GridValues &v) { v.f32 = {3.0f}; return 0; };
+    run = Fixture::runWithProgress(
+        [&](CstmForm::ProgressThreadDialog &d) { result = product.run(-1, table, lat, lon, 1.0, d, options); });
+    QCOMPARE(result, 0);
+    QCOMPARE(run.values, (QVector<int>{40, 41, 42, 60, 50, 51, 52}));
+    QCOMPARE(QDir(product.storagePath).entryList(QDir::Files).size(), 3);
+}
+
+void TstGridTableRunner::cancelBetweenImages()
+{
+    // Rows without progress values: a cancel during the first image stops
+    // the table before the second, and nothing after it is written.
+    const QVector<float> lat{10.05f}, lon{10.05f};
+    CstmForm::ProgressThreadDialog *dialog = nullptr;
+    QVector<GridImageSpec> table;
+    for (int i = 0; i < 3; ++i) {
+        GridImageSpec s;
+        s.values = [i, &dialog](GridValues &v) {
+            if (i == 0)
+                dialog->setIndividualProgressValue(33);
+            v.f32 = {1.0f};
+            return 0;
+        };
+        s.fillValues = {-9999.0};
+        s.outputName = QString("image%1.bin").arg(i);
+        table << s;
+    }
+    TableProduct product;
+    product.storagePath = m_dir + "/storage";
+    int result = 1;
+    Fixture::runWithProgress(
+        [&](CstmForm::ProgressThreadDialog &d) {
+            dialog = &d;
+            result = product.run(-1, table, lat, lon, 1.0, d);
+        },
+        33);
+    QCOMPARE(result, -500);
+    QVERIFY(!QFileInfo::exists(product.storagePath + "/image1.bin"));
+    QVERIFY(!QFileInfo::exists(product.storagePath + "/image2.bin"));
+}
+
+void TstGridTableRunner::failedWritesHaveTheirOwnCodes()
+{
+    const QVector<float> lat{10.05f}, lon{10.05f};
+    GridImageSpec s;
+    s.values = [](GridValues &v) { v.f32 = {1.0f}; return 0; };
+    s.fillValues = {-9999.0};
+    s.outputName = "image.bin";
+    TableProduct product;
+    int result = 1;
+
+    product.storagePath = m_dir + "/no/such/folder";
+    Fixture::runWithProgress([&](CstmForm::ProgressThreadDialog &d) { result = product.run(-1, {s}, lat, lon, 1.0, d); });
+    QCOMPARE(result, int(RESULT_IMAGE_NOT_WRITTEN));
+
+    // A full disk, here the file size limit.
+    product.storagePath = m_dir + "/storage";
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 1000;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    Fixture::runWithProgress([&](CstmForm::ProgressThreadDialog &d) { result = product.run(-1, {s}, lat, lon, 1.0, d); });
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &saved), 0);
+    QCOMPARE(result, int(RESULT_DISK_FULL));
+    QVERIFY(QDir(product.storagePath).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+void TstGridTableRunner::unusablePositionsPlaceNothing()
+{
+    // Not finite or outside -90..90 and -180..180: no sample, not even in a
+    // cell that the folded rows and columns would reach.
+    const QVector<float> badLat{NAN, 91.0f, 10.05f, INFINITY, -90.5f};
+    const QVector<float> badLon{10.0f, 10.0f, 180.5f, 10.0f, -179.95f};
+    GridImageSpec s;
+    s.values = [](GridValues &v) { v.f32 = {1, 2, 3, 4, 5}; return 0; };
+    s.fillValues = {-9999.0};
+    s.outputName = "image.bin";
+    TableProduct product;
+    product.storagePath = m_dir + "/storage";
+    int result = 1;
+    Fixture::runWithProgress(
+        [&](CstmForm::ProgressThreadDialog &d) { result = product.run(-1, {s}, badLat, badLon, 0.1, d); });
+    QCOMPARE(result, int(RESULT_NO_POSITION));
+
+    // A class running several tables counts the samples itself.
+    GridRunOptions options;
+    options.allowNoPosition = true;
+    qint64 placed = -1;
+    options.placed = &placed;
+    Fixture::runWithProgress(
+        [&](CstmForm::ProgressThreadDialog &d) { result = product.run(-1, {s}, badLat, badLon, 0.1, d, options); });
+    QCOMPARE(result, 0);
+    QCOMPARE(placed, qint64(0));
+    const QVector<float> v = imageOf(product.storagePath + "/image.bin");
+    QCOMPARE(v.size(), W * H);
+    QVERIFY(valuesIn(v).isEmpty());
+
+    // Values that are all invalid still make a product: a scene can be all
+    // fill.
+    s.values = [](GridValues &v) { v.f32 = {-9999.0f}; return 0; };
+    Fixture::runWithProgress(
+        [&](CstmForm::ProgressThreadDialog &d) { result = product.run(-1, {s}, {10.05f}, {10.05f}, 0.1, d); });
+    QCOMPARE(result, 0);
+}
+
+QTEST_MAIN(TstGridTableRunner)
+#include "tst_gridtablerunner.moc"
