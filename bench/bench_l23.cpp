@@ -128,7 +128,7 @@ void report(const char *title, const QString &path, double targetMs, double targ
                 QElapsedTimer t;
                 t.start();
                 const QByteArray packed = qCompress(raw, 9);
-                std::printf("    one image (%s) compressed alone at level 9: %.0f ms, %.1f MB\n",
+                std::printf("    one image (%s) compressed alone by qCompress at level 9: %.0f ms, %.1f MB\n",
                             qPrintable(QFileInfo(image).fileName()), t.nsecsElapsed() / 1e6,
                             packed.size() / 1048576.0);
             }
