@@ -2,6 +2,7 @@
 
 #include "TalirData/FTSPointDataAccessor.h"
 #include "TalirData/ProductInfo.h"
+#include "TalirData/T1L1BFTSProductInfo.h"
 
 bool FtsPointSource::isPointProduct(const TalirData::ProductInfo *product)
 {
@@ -21,8 +22,9 @@ TalirData::FTSPointDataAccessor *FtsPointSource::of(TalirData::ProductInfo *prod
 {
     if (!isPointProduct(product))
         return nullptr;
-    // The spectrometer level 1B classes hand out their point set through
-    // GetAccessor(); until a product object of such a class exists there is
-    // no point set to show.
+    if (product->ProductType == TalirData::T1L1BFTS) {
+        auto *fts = dynamic_cast<TalirData::T1L1BFTSProductInfo *>(product);
+        return fts ? fts->GetAccessor() : nullptr;
+    }
     return nullptr;
 }

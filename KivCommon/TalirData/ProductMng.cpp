@@ -2,6 +2,7 @@
 
 #include "TalirData/CommonUtil.h"
 #include "TalirData/T1L1BCAIProductInfo.h"
+#include "TalirData/T1L1BFTSProductInfo.h"
 #include "widgets/ProgressThreadDialog.h"
 
 #include <QCoreApplication>
@@ -180,6 +181,8 @@ bool ProductMng::isRegiProduct(QString name)
 ProductInfo *ProductMng::createByType(int type)
 {
     switch (type) {
+    case T1L1BFTS:
+        return new T1L1BFTSProductInfo;
     case T1L1BCAI:
         return new T1L1BCAIProductInfo;
     default:
