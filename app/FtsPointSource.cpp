@@ -3,6 +3,7 @@
 #include "TalirData/FTSPointDataAccessor.h"
 #include "TalirData/ProductInfo.h"
 #include "TalirData/T1L1BFTSProductInfo.h"
+#include "TalirData/T2L1BFTSProductInfo.h"
 
 bool FtsPointSource::isPointProduct(const TalirData::ProductInfo *product)
 {
@@ -26,5 +27,6 @@ TalirData::FTSPointDataAccessor *FtsPointSource::of(TalirData::ProductInfo *prod
         auto *fts = dynamic_cast<TalirData::T1L1BFTSProductInfo *>(product);
         return fts ? fts->GetAccessor() : nullptr;
     }
-    return nullptr;
+    auto *fts2 = dynamic_cast<TalirData::T2L1BFTSProductInfo *>(product);
+    return fts2 ? fts2->GetAccessor() : nullptr;
 }

@@ -3,6 +3,9 @@
 #include "TalirData/CommonUtil.h"
 #include "TalirData/T1L1BCAIProductInfo.h"
 #include "TalirData/T1L1BFTSProductInfo.h"
+#include "TalirData/T2L1BFTSCOMProductInfo.h"
+#include "TalirData/T2L1BFTSSWIRProductInfo.h"
+#include "TalirData/T2L1BFTSTIRProductInfo.h"
 #include "widgets/ProgressThreadDialog.h"
 
 #include <QCoreApplication>
@@ -185,6 +188,12 @@ ProductInfo *ProductMng::createByType(int type)
         return new T1L1BFTSProductInfo;
     case T1L1BCAI:
         return new T1L1BCAIProductInfo;
+    case T2L1BFTS_SWIR:
+        return new T2L1BFTSSWIRProductInfo;
+    case T2L1BFTS_TIR:
+        return new T2L1BFTSTIRProductInfo;
+    case T2L1BFTS_COM:
+        return new T2L1BFTSCOMProductInfo;
     default:
         return nullptr;
     }
