@@ -6,6 +6,10 @@
 #include "TalirData/T2L1BFTSCOMProductInfo.h"
 #include "TalirData/T2L1BFTSSWIRProductInfo.h"
 #include "TalirData/T2L1BFTSTIRProductInfo.h"
+#include "TalirData/T2L2FTSSWIRSWFPProductInfo.h"
+#include "TalirData/T2L2FTSSWIRSWPRProductInfo.h"
+#include "TalirData/T2L2FTSTIRTCAPProductInfo.h"
+#include "TalirData/T2L2FTSTIRTTGPProductInfo.h"
 #include "widgets/ProgressThreadDialog.h"
 
 #include <QCoreApplication>
@@ -194,6 +198,14 @@ ProductInfo *ProductMng::createByType(int type)
         return new T2L1BFTSTIRProductInfo;
     case T2L1BFTS_COM:
         return new T2L1BFTSCOMProductInfo;
+    case T2L2FTSSWIR_SWPR:
+        return new T2L2FTSSWIRSWPRProductInfo;
+    case T2L2FTSSWIR_SWFP:
+        return new T2L2FTSSWIRSWFPProductInfo;
+    case T2L2FTSTIR_TCAP:
+        return new T2L2FTSTIRTCAPProductInfo;
+    case T2L2FTSTIR_TTGP:
+        return new T2L2FTSTIRTTGPProductInfo;
     default:
         return nullptr;
     }
