@@ -14,9 +14,12 @@
 #include "ProductSettingFixture.h"
 #include "ProgressRun.h"
 
+#include <QPushButton>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 using TalirData::ProductMng;
 using TalirData::T2L2FTSTIRTTGPProductInfo;
@@ -63,6 +66,7 @@ private slots:
     void refusedBeforeAnyImage_data();
     void refusedBeforeAnyImage();
     void cancelAfterReading();
+    void cancelBetweenImages();
 
 private:
     QString m_base;
@@ -259,6 +263,43 @@ void TstT2L2TTGPProduct::cancelAfterReading()
     QCOMPARE(result, -500);
     QCOMPARE(run.values.last(), 60);
     QCOMPARE(QDir(r.storagePath).entryList({"*.bin"}), QStringList());
+}
+
+void TstT2L2TTGPProduct::cancelBetweenImages()
+{
+    // No progress value lies between 60 and 69, yet a cancel pressed while
+    // the images are written is seen before the next image: the writing
+    // stops early.
+    const QString path = m_in + "/" + Fixture::t2l2ftsFileName("TTGP");
+    QVERIFY(Fixture::writeFts2L2(path, knownSpec()));
+    T2L2FTSTIRTTGPProductInfo r;
+    r.fileName = QFileInfo(path).fileName();
+    r.saveBaseDir = QStringLiteral("lib");
+    r.fileFullName = path;
+    QCOMPARE(r.init(), 0);
+
+    CstmForm::ProgressThreadDialog runner(CstmForm::MultiProgressDialog::DISPMODE(0), true, nullptr);
+    QPushButton *cancel = runner.dialog()->findChild<QPushButton *>(QStringLiteral("cancelPushButton"));
+    QVERIFY(cancel);
+    const QString dir = r.storagePath;
+    std::atomic_bool done{false};
+    // Presses the button as soon as the first image is there.
+    std::thread watcher([&] {
+        while (!done) {
+            if (!QDir(dir).entryList({"*.bin"}, QDir::Files).isEmpty()) {
+                QMetaObject::invokeMethod(cancel, "click", Qt::QueuedConnection);
+                return;
+            }
+            QThread::usleep(200);
+        }
+    });
+    int result = 1;
+    runner.runExec([&] { result = r.ReadProduct(runner); });
+    done = true;
+    watcher.join();
+    QCOMPARE(result, -500);
+    const int written = QDir(dir).entryList({"*.bin"}, QDir::Files).size();
+    QVERIFY2(written >= 1 && written < 120, qPrintable(QString::number(written)));
 }
 
 QTEST_MAIN(TstT2L2TTGPProduct)
