@@ -96,7 +96,8 @@ bool MainWindow::init()
         return false;
     }
     if (!TalirData::ProductSetting::getData()) {
-        emit sigExecMsgDialog(QMessageBox::Warning, QStringLiteral("[productSetting.ini]") + abort);
+        emit sigExecMsgDialog(QMessageBox::Warning,
+                              QStringLiteral("[productSetting.ini]") + abort + productSettingFault());
         return false;
     }
     // Without a base map that can be shown there is no map to build.
@@ -129,6 +130,11 @@ bool MainWindow::init()
     if (!m_productMng.ReadListFile())
         emit sigExecMsgDialog(QMessageBox::Warning,
                               tr("登録情報を読み込めませんでした。\n 再度プロダクトを登録してください。\n\n"));
+    else if (m_productMng.keptEntryCount() > 0)
+        emit sigExecMsgDialog(QMessageBox::Warning,
+                              tr("登録情報のうち%1件を読み込めませんでした。\n"
+                                 " 読み込めなかった登録情報は一覧に表示しませんが、登録リストにそのまま残します。\n\n")
+                                  .arg(m_productMng.keptEntryCount()));
 
     getCondition();
     viewProdTable(true);
@@ -137,6 +143,26 @@ bool MainWindow::init()
 
     initMap();
     return true;
+}
+
+QString MainWindow::productSettingFault() const
+{
+    const TalirData::ProductSetting::Fault fault = TalirData::ProductSetting::lastFault();
+    if (fault.key.isEmpty())
+        return QString();
+    QString value;
+    if (fault.missing) {
+        value = tr("（値がありません）");
+    } else {
+        // The value may be anything the file held: shown short and without
+        // control characters.
+        for (const QChar c : fault.value.left(40))
+            value += c.isPrint() ? c : QLatin1Char('?');
+        if (fault.value.size() > 40)
+            value += QStringLiteral("...");
+        value = QLatin1Char('"') + value + QLatin1Char('"');
+    }
+    return tr("グループ：%1\n キー：%2\n 値：%3\n").arg(fault.group, fault.key, value);
 }
 
 bool MainWindow::isUsableMap(int index) const
@@ -740,7 +766,7 @@ int MainWindow::thread_actionNewProduct(DialogNewProduct *dialog, QVector<bool> 
             progress.setIndividualProgressValue(90);
             if (code != 0) {
                 qDebug() << "RegiNewProduct NG";
-                emit sigViewRegiNGMsgBox(code, path);
+                emit sigViewRegiNGMsgBox(code, path, m_productMng.lastStorageDir());
                 return RESULT_NG;
             }
             result = 0;
@@ -755,8 +781,10 @@ int MainWindow::thread_actionNewProduct(DialogNewProduct *dialog, QVector<bool> 
     return result;
 }
 
-void MainWindow::viewRegiNGMsgBox(int code, QString fileName)
+void MainWindow::viewRegiNGMsgBox(int code, QString fileName, QString storageDir)
 {
+    // A failed write names the folder it could not write into.
+    const QString folder = storageDir.isEmpty() ? QString() : tr("保存先：") + storageDir + QLatin1Char('\n');
     const QString file = tr("\n ファイル名：");
     QString reason;
     switch (code) {
@@ -776,16 +804,16 @@ void MainWindow::viewRegiNGMsgBox(int code, QString fileName)
     case -402:
     case -403:
     case RESULT_NG: reason = file; break;
-    case -404: reason = tr("プロダクト情報ファイルの書き込みに失敗しました。\n ファイル名："); break;
+    case -404: reason = tr("プロダクト情報ファイルの書き込みに失敗しました。\n") + folder + tr(" ファイル名："); break;
     case TalirData::RESULT_NO_POSITION:
         reason = tr("表示できる位置を持つ観測データがありません。\n ファイル名：");
         break;
     case TalirData::RESULT_IMAGE_NOT_WRITTEN:
-        reason = tr("画像ファイルの書き込みに失敗しました。\n保存先を確認してください。\n ファイル名：");
+        reason = tr("画像ファイルの書き込みに失敗しました。\n") + folder + tr(" ファイル名：");
         break;
     case TalirData::RESULT_DISK_FULL:
-        reason = tr("ディスクの空き容量が不足しているため、保存先に書き込めませんでした。\n"
-                    "空き容量を確認してください。\n ファイル名：");
+        reason = tr("ディスクの空き容量が不足しているため、ファイルを書き込めませんでした。\n") + folder
+            + tr("空き容量を確認してください。\n ファイル名：");
         break;
     default:
         // A code without a text of its own still names the file and the code.

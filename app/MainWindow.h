@@ -90,12 +90,12 @@ public:
 
 signals:
     void sigCloseFTSCAIViewer(QString fileName);
-    void sigViewRegiNGMsgBox(int code, QString fileName);
+    void sigViewRegiNGMsgBox(int code, QString fileName, QString storageDir = QString());
     void sigExecMsgDialog(QMessageBox::Icon icon, QString text);
 
 public slots:
     int execMsgDialog(QMessageBox::Icon icon, const QString &text);
-    void viewRegiNGMsgBox(int code, QString fileName);
+    void viewRegiNGMsgBox(int code, QString fileName, QString storageDir = QString());
     void triggered_map();
     void colorSetChanged();
     void selectViewData(int row);
@@ -139,6 +139,9 @@ private:
     bool ask(const QString &text);
     bool chooseBaseMap();
     bool isUsableMap(int index) const;
+    // The group, key and value at which the product settings file failed,
+    // as lines of the start-up message; empty when the file was missing.
+    QString productSettingFault() const;
     bool isInsideStorage(const QString &path) const;
     bool prepareOverwrite(int fileIndex, const QString &fileName);
     void finishOverwrites();
