@@ -74,8 +74,9 @@ int T1L1BFTSProductInfo::getObsPoint(hid_t fileId)
         {m_numPointsTirPath, &m_accessor.soundingNumTIR, "read err :soundingNum_TIR"},
     };
     for (const auto &c : counts) {
+        // Each count is one value.
         int value = 0;
-        const int r = tlkfuncReadi4s(fileId, c.path, value);
+        const int r = holdsOneValue(fileId, c.path) ? tlkfuncReadi4s(fileId, c.path, value) : RESULT_NG;
         if (r != 0) {
             qDebug() << c.log << r;
             return RESULT_READ;

@@ -40,12 +40,19 @@ int T2L2FTSProductInfo::getLatLon(hid_t fileId)
         qDebug() << "read err :Lon";
         return RESULT_READ;
     }
+    // One latitude and one longitude per sounding.
+    QVector<qint64> latShape;
+    if (tlkfuncReadDims(fileId, m_latPath, latShape) != 0 || !hasShape(fileId, m_lonPath, latShape)) {
+        qDebug() << "read err :Lat/Lon" << m_lat.size() << m_lon.size();
+        return RESULT_READ;
+    }
     return RESULT_OK;
 }
 
 int T2L2FTSProductInfo::getObsPoint(hid_t fileId)
 {
-    const int r = tlkfuncReadi4s(fileId, m_numSoundingPath, m_soundingNum);
+    const int r = holdsOneValue(fileId, m_numSoundingPath) ? tlkfuncReadi4s(fileId, m_numSoundingPath, m_soundingNum)
+                                                            : RESULT_NG;
     if (r != 0) {
         qDebug() << "read err :numScan ret: " << r;
         return RESULT_READ;
@@ -61,8 +68,11 @@ GridImageSpec T2L2FTSProductInfo::quantityRow(const char *dataset, GridElement e
     spec.stored = element;
     spec.image = element;
     spec.fillValues = invalid;
-    // The count says how many soundings the product has: a dataset or a
-    // geolocation holding fewer is refused before anything is written.
+    // One value per position: a dataset of another shape (transposed,
+    // flat, of other soundings) is refused before anything is written. The
+    // count says how many of the soundings are placed; positions and values
+    // holding fewer are refused as well.
+    spec.shape = {qint64(m_lat.size())};
     spec.sampleCount = m_soundingNum;
     spec.outputName = file;
     spec.logName = file;

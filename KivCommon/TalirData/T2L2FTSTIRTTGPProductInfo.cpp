@@ -62,6 +62,8 @@ QVector<GridImageSpec> T2L2FTSTIRTTGPProductInfo::imageTable() const
                                              outputName(p * m_layerNum + i));
             spec.layer = i;
             spec.layerCount = m_layerNum;
+            // Sounding after sounding, m_layerNum values each.
+            spec.shape.append(m_layerNum);
             table.append(spec);
         }
     }

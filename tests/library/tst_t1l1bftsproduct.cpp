@@ -391,7 +391,7 @@ void TstT1L1BFTSProduct::readFailures_data()
     QTest::addColumn<int>("damage");
     QTest::addColumn<QVector<int>>("progress");
     // Damages: 1 not an HDF5 file, 2 no time record, 3 fewer longitudes
-    // than latitudes, 4 latitudes of rank 2.
+    // than latitudes, 4 latitudes of rank 2, 5 a count of two values.
     const QVector<int> sequence{20, 21, 22, 23, 24, 25};
     QTest::newRow("not an HDF5 file") << QStringList() << 1 << QVector<int>{};
     QTest::newRow("time missing") << QStringList{"/exposureAttribute/observationTime"} << 0 << sequence.mid(0, 2);
@@ -403,6 +403,7 @@ void TstT1L1BFTSProduct::readFailures_data()
     QTest::newRow("fewer longitudes than latitudes") << QStringList() << 3 << sequence.mid(0, 3);
     QTest::newRow("positions of different shapes") << QStringList() << 4 << sequence.mid(0, 3);
     QTest::newRow("sounding count missing") << QStringList{"/exposureAttribute/numPoints"} << 0 << sequence.mid(0, 4);
+    QTest::newRow("picture count of two values") << QStringList() << 5 << sequence.mid(0, 4);
     QTest::newRow("picture count missing") << QStringList{"/exposureAttribute/numPoints_CAM"} << 0
                                            << sequence.mid(0, 4);
     QTest::newRow("TIR count missing") << QStringList{"/exposureAttribute/numPoints_TIR"} << 0 << sequence.mid(0, 4);
@@ -428,6 +429,8 @@ void TstT1L1BFTSProduct::readFailures()
         const QString lon = "/exposureAttribute/geometricInfo/pointAttribute/centerLon";
         if (damage == 3)
             QVERIFY(Fixture::rewriteDataset<float>(path, lon, {2}, {130.0f, 131.0f}));
+        if (damage == 5)
+            QVERIFY(Fixture::rewriteDataset<int32_t>(path, "/exposureAttribute/numPoints_CAM", {2}, {3, 3}));
         if (damage == 4)
             QVERIFY(Fixture::rewriteDataset<float>(path, "/exposureAttribute/geometricInfo/pointAttribute/centerLat",
                                                    {3, 1}, {10.0f, 11.0f, 12.0f}));

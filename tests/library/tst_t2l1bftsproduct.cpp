@@ -459,6 +459,13 @@ void TstT2L1BFTSProduct::commonPartCountAboveTheIdentifiers()
     QCOMPARE(read(*r, &values), -300);
     QCOMPARE(values, (QVector<int>{20, 21, 22, 23}));
     QCOMPARE(jpegsIn(r->storagePath), QStringList());
+
+    // A picture count of two values is no count.
+    spec.numImages = -1;
+    QVERIFY(Fixture::writeFts2L1B(path, spec));
+    QVERIFY(Fixture::rewriteDataset<int32_t>(path, "/CAMData/numImages_CAM", {2}, {3, 3}));
+    QCOMPARE(read(*r), -300);
+    QCOMPARE(jpegsIn(r->storagePath), QStringList());
 }
 
 void TstT2L1BFTSProduct::commonPartStorageNotEnterable()
@@ -480,7 +487,8 @@ void TstT2L1BFTSProduct::soundingReadFailures_data()
     QTest::addColumn<int>("damage");
     QTest::addColumn<QVector<int>>("progress");
     // Damages: 1 fewer longitudes than latitudes, 2 positions of different
-    // shapes, 3 no time at all, 4 the first time is no date.
+    // shapes, 3 no time at all, 4 the first time is no date, 5 a count of
+    // two values.
     QTest::newRow("times missing") << QStringList{"/SoundingAttribute/observationTime"} << 0 << QVector<int>{20, 21};
     QTest::newRow("no time") << QStringList() << 3 << QVector<int>{20, 21};
     QTest::newRow("first time is no date") << QStringList() << 4 << QVector<int>{20, 21};
@@ -491,6 +499,7 @@ void TstT2L1BFTSProduct::soundingReadFailures_data()
     QTest::newRow("positions of different shapes") << QStringList() << 2 << QVector<int>{20, 21, 22};
     QTest::newRow("count missing") << QStringList{"/SoundingAttribute/numSoundings"} << 0
                                    << QVector<int>{20, 21, 22, 23};
+    QTest::newRow("count of two values") << QStringList() << 5 << QVector<int>{20, 21, 22, 23};
 }
 
 void TstT2L1BFTSProduct::soundingReadFailures()
@@ -509,6 +518,8 @@ void TstT2L1BFTSProduct::soundingReadFailures()
         QVERIFY(Fixture::rewriteDataset<double>(path, "/SoundingGeometry/longitude", {2}, {1.0, 2.0}));
     if (damage == 2)
         QVERIFY(Fixture::rewriteDataset<double>(path, "/SoundingGeometry/latitude", {3, 1}, {1.0, 2.0, 3.0}));
+    if (damage == 5)
+        QVERIFY(Fixture::rewriteDataset<int32_t>(path, "/SoundingAttribute/numSoundings", {2}, {3, 3}));
     if (damage == 3)
         QVERIFY(Fixture::rewriteRaw(path, "/SoundingAttribute/observationTime", H5T_C_S1, H5T_C_S1, {0}, nullptr));
     auto r = record(path);

@@ -11,6 +11,7 @@
 #include "widgets/ProgressThreadDialog.h"
 
 #include "Fts2L2Fixture.h"
+#include "FtsFixture.h"
 #include "GridImageFile.h"
 #include "LibraryFixture.h"
 #include "ProductSettingFixture.h"
@@ -344,7 +345,11 @@ void TstT2L2FTSProduct::refusedBeforeAnyImage_data()
     QTest::newRow("values fewer than the count") << "SWFP" << "stored:3" << reading;
     QTest::newRow("count above the values") << "TCAP" << "count:5" << reading;
     QTest::newRow("positions fewer than the count") << "SWPR" << "positions:3" << reading;
-    QTest::newRow("latitudes and longitudes differ") << "SWFP" << "longitudes:5" << reading;
+    QTest::newRow("latitudes and longitudes differ") << "SWFP" << "longitudes:5" << positions;
+    QTest::newRow("count of two values") << "SWPR" << "counts:2" << count;
+    QTest::newRow("quantity as a column") << "SWPR" << "column:/GasColumn_Proxy/XCO_proxy" << reading;
+    QTest::newRow("cloud result of other soundings") << "TCAP" << "longer:/SlicingMethod/confidentialLevel"
+                                                     << reading;
 }
 
 void TstT2L2FTSProduct::refusedBeforeAnyImage()
@@ -370,6 +375,12 @@ void TstT2L2FTSProduct::refusedBeforeAnyImage()
     else if (what == "longitudes")
         spec.lon.push_back(0.0f);
     const QString path = input(spec);
+    if (what == "counts")
+        QVERIFY(Fixture::rewriteDataset<int32_t>(path, "/SceneAttribute/numSounding", {2}, {4, 4}));
+    if (what == "column")
+        QVERIFY(Fixture::rewriteDataset<float>(path, arg, {4, 1}, {1.0f, 2.0f, 3.0f, 4.0f}));
+    if (what == "longer")
+        QVERIFY(Fixture::rewriteDataset<int8_t>(path, arg, {5}, {3, 3, 3, 3, 3}));
     auto r = record(path);
     QVERIFY(r);
     QVector<int> values;

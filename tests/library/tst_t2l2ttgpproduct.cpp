@@ -9,6 +9,7 @@
 #include "widgets/ProgressThreadDialog.h"
 
 #include "Fts2L2Fixture.h"
+#include "FtsFixture.h"
 #include "GridImageFile.h"
 #include "LibraryFixture.h"
 #include "ProductSettingFixture.h"
@@ -223,6 +224,8 @@ void TstT2L2TTGPProduct::refusedBeforeAnyImage_data()
     QTest::newRow("profiles of too few soundings") << 3 << 30 << QString();
     QTest::newRow("profiles of too few layers") << -1 << 29 << QString();
     QTest::newRow("H2O profile missing") << -1 << 30 << "/RetrievalResult/h2o_profile";
+    // The right number of values, but layer after layer.
+    QTest::newRow("CO2 profile transposed") << -1 << 30 << "transpose:/RetrievalResult/co2_profile";
 }
 
 void TstT2L2TTGPProduct::refusedBeforeAnyImage()
@@ -233,10 +236,12 @@ void TstT2L2TTGPProduct::refusedBeforeAnyImage()
     Fixture::Fts2L2Spec spec = knownSpec();
     spec.valuesStored = valuesStored;
     spec.layers = layers;
-    if (!omit.isEmpty())
+    if (!omit.isEmpty() && !omit.startsWith("transpose:"))
         spec.omit.insert(omit);
     const QString path = m_in + "/" + Fixture::t2l2ftsFileName("TTGP");
     QVERIFY(Fixture::writeFts2L2(path, spec));
+    if (omit.startsWith("transpose:"))
+        QVERIFY(Fixture::rewriteDataset<float>(path, omit.section(':', 1), {30, 4}, std::vector<float>(120, 400.0f)));
     ProductMng lib;
     QVERIFY(lib.init("param", "lib"));
     QVERIFY(lib.ReadListFile());
