@@ -33,32 +33,13 @@ int T1L1BFTSProductInfo::init()
 
 int T1L1BFTSProductInfo::getObsDate(hid_t fileId)
 {
-    if (tlkfuncReadDateStruct(fileId, m_timePath, m_accessor.timeList) != 0 || m_accessor.timeList.isEmpty()) {
-        qDebug() << "read err :time";
-        return RESULT_READ;
-    }
-    startDate = m_accessor.timeList.first();
-    endDate = m_accessor.timeList.last();
-    return checkObsDates();
+    const int r = FtsL1BSupport::readTimes(fileId, m_timePath, tlkfuncReadDateStruct, m_accessor, *this);
+    return r != 0 ? r : checkObsDates();
 }
 
 int T1L1BFTSProductInfo::getLatLon(hid_t fileId)
 {
-    if (tlkfuncReadr4(fileId, m_latPath, m_accessor.latList) != 0) {
-        qDebug() << "read err :Lat";
-        return RESULT_READ;
-    }
-    if (tlkfuncReadr4(fileId, m_lonPath, m_accessor.lonList) != 0) {
-        qDebug() << "read err :Lon";
-        return RESULT_READ;
-    }
-    // One latitude and one longitude per sounding: lists that differ cannot
-    // say where a sounding lies.
-    if (!FtsL1BSupport::sameShape(fileId, m_latPath, m_lonPath)) {
-        qDebug() << "read err :Lat/Lon" << m_accessor.latList.size() << m_accessor.lonList.size();
-        return RESULT_READ;
-    }
-    return RESULT_OK;
+    return FtsL1BSupport::readPositions(fileId, m_latPath, m_lonPath, tlkfuncReadr4, m_accessor);
 }
 
 int T1L1BFTSProductInfo::getObsPoint(hid_t fileId)

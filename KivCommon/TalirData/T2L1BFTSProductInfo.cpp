@@ -18,19 +18,6 @@ constexpr int BAND_LETTER = 31;
 // Characters at the end of the name in which siblings may differ.
 constexpr int FREE_TAIL = 6;
 
-// Reads a double dataset (every value of one dimension, the first column of
-// two) narrowed to float.
-int readPositions(const hid_t &fileId, const char *path, QVector<float> &out)
-{
-    QVector<double> values;
-    if (tlkfuncReadr8(fileId, path, 0, values) != 0)
-        return RESULT_READ;
-    out.resize(values.size());
-    for (int i = 0; i < values.size(); ++i)
-        out[i] = float(values.at(i));
-    return RESULT_OK;
-}
-
 // The picture paths of a COM product, in the directory its pictures lie in
 // now: the registration extracts them into a folder that is moved into place
 // afterwards, and the library may have been moved since.
@@ -66,31 +53,14 @@ int T2L1BFTSProductInfo::init()
 
 int T2L1BFTSProductInfo::getObsDate(hid_t fileId)
 {
-    if (tlkfuncReadDate(fileId, m_soundingTimePath, m_accessor.timeList) != 0 || m_accessor.timeList.isEmpty()) {
-        qDebug() << "read err :time";
-        return RESULT_READ;
-    }
-    startDate = m_accessor.timeList.first();
-    endDate = m_accessor.timeList.last();
-    return checkObsDates();
+    const int r = FtsL1BSupport::readTimes(fileId, m_soundingTimePath, tlkfuncReadDate, m_accessor, *this);
+    return r != 0 ? r : checkObsDates();
 }
 
 int T2L1BFTSProductInfo::getLatLon(hid_t fileId)
 {
-    if (readPositions(fileId, m_soundingLatPath, m_accessor.latList) != 0) {
-        qDebug() << "read err :Lat";
-        return RESULT_READ;
-    }
-    if (readPositions(fileId, m_soundingLonPath, m_accessor.lonList) != 0) {
-        qDebug() << "read err :Lon";
-        return RESULT_READ;
-    }
-    // One latitude and one longitude per sounding.
-    if (!FtsL1BSupport::sameShape(fileId, m_soundingLatPath, m_soundingLonPath)) {
-        qDebug() << "read err :Lat/Lon" << m_accessor.latList.size() << m_accessor.lonList.size();
-        return RESULT_READ;
-    }
-    return RESULT_OK;
+    return FtsL1BSupport::readPositions(fileId, m_soundingLatPath, m_soundingLonPath,
+                                        FtsL1BSupport::readDoublesAsFloats, m_accessor);
 }
 
 int T2L1BFTSProductInfo::getObsPoint(hid_t fileId)

@@ -27,15 +27,10 @@ using TalirData::T1L1BFTSProductInfo;
 
 namespace {
 
-QString baseOf(const QString &name)
-{
-    return name.left(name.indexOf('.'));
-}
-
 // The storage directory of a type-0 file name in the library "lib".
 QString storageOf(const QString &name)
 {
-    return "lib/" + name.mid(9, 4) + "/" + name.mid(13, 2) + "/" + name.mid(15, 2) + "/" + baseOf(name);
+    return Fixture::storageOf(name, 9);
 }
 
 QStringList jpegsIn(const QString &dir)
@@ -99,10 +94,6 @@ private slots:
 private:
     // Writes a product file into the test's input directory.
     QString input(const Fixture::Fts1L1BSpec &spec, const QString &name = Fixture::t1l1bftsFileName());
-    // A product object of path, initialised in "lib".
-    std::unique_ptr<T1L1BFTSProductInfo> record(const QString &path);
-    // Runs the record's read sequence; the result, the progress values.
-    int read(T1L1BFTSProductInfo &r, QVector<int> *values = nullptr, int cancelAt = -1);
 
     QString m_base;
     QString m_in;
@@ -111,48 +102,19 @@ private:
 void TstT1L1BFTSProduct::initTestCase()
 {
     m_base = QStringLiteral(TEST_BUILD_DIR);
-    QDir(m_base).removeRecursively();
-    QVERIFY(QDir().mkpath(m_base));
-    QVERIFY(QDir::setCurrent(m_base));
-    QVERIFY(Fixture::writeProductSetting(m_base));
-    QVERIFY(TalirData::ProductSetting::getData());
+    QVERIFY(Fixture::startBase(m_base));
 }
 
 void TstT1L1BFTSProduct::init()
 {
-    QVERIFY(QDir::setCurrent(m_base));
-    QDir(m_base + "/lib").removeRecursively();
-    QVERIFY(QDir().mkpath(m_base + "/lib"));
-    m_in = m_base + "/in/" + QString::fromLatin1(QTest::currentTestFunction());
-    QDir(m_in).removeRecursively();
-    QVERIFY(QDir().mkpath(m_in));
+    m_in = Fixture::startCase(m_base, QTest::currentTestFunction());
+    QVERIFY(!m_in.isEmpty());
 }
 
 QString TstT1L1BFTSProduct::input(const Fixture::Fts1L1BSpec &spec, const QString &name)
 {
     const QString path = m_in + "/" + name;
     return Fixture::writeFts1L1B(path, spec) ? path : QString();
-}
-
-std::unique_ptr<T1L1BFTSProductInfo> TstT1L1BFTSProduct::record(const QString &path)
-{
-    std::unique_ptr<T1L1BFTSProductInfo> r(new T1L1BFTSProductInfo);
-    r->fileName = QFileInfo(path).fileName();
-    r->saveBaseDir = QStringLiteral("lib");
-    r->fileFullName = path;
-    if (r->init() != 0)
-        return nullptr;
-    return r;
-}
-
-int TstT1L1BFTSProduct::read(T1L1BFTSProductInfo &r, QVector<int> *values, int cancelAt)
-{
-    int result = 1;
-    const Fixture::ProgressRun run
-        = Fixture::runWithProgress([&](CstmForm::ProgressThreadDialog &d) { result = r.ReadProduct(d); }, cancelAt);
-    if (values)
-        *values = run.values;
-    return result;
 }
 
 void TstT1L1BFTSProduct::constructorValues()
@@ -222,15 +184,14 @@ void TstT1L1BFTSProduct::registersByCopyAndLink()
 
     FTSPointDataAccessor registered;
     {
-        ProductMng lib;
-        QVERIFY(lib.init("param", "lib"));
-        QVERIFY(lib.ReadListFile());
+        auto lib = Fixture::openLibrary();
+        QVERIFY(lib);
         QVector<int> values;
-        QCOMPARE(Fixture::registerFile(lib, path, copy, -1, &values), 0);
+        QCOMPARE(Fixture::registerFile(*lib, path, copy, -1, &values), 0);
         // Three pictures: 30 / 3 = 10 apart.
         QCOMPARE(values, (LIBRARY_BEFORE + QVector<int>{25, 28, 30, 40, 50, 69} + LIBRARY_AFTER));
-        QCOMPARE(lib.products.size(), 1);
-        auto *p = dynamic_cast<T1L1BFTSProductInfo *>(lib.products.first());
+        QCOMPARE(lib->products.size(), 1);
+        auto *p = dynamic_cast<T1L1BFTSProductInfo *>(lib->products.first());
         QVERIFY(p);
         QCOMPARE(p->storagePath, dir);
         QCOMPARE(p->fileFullName, copy ? dir + "/" + name : path);
@@ -286,11 +247,10 @@ void TstT1L1BFTSProduct::registersByCopyAndLink()
     QCOMPARE(QDir::currentPath(), m_base);
 
     // After a restart: the same point set, completed by GetAccessor.
-    ProductMng again;
-    QVERIFY(again.init("param", "lib"));
-    QVERIFY(again.ReadListFile());
-    QCOMPARE(again.products.size(), 1);
-    auto *restored = dynamic_cast<T1L1BFTSProductInfo *>(again.products.first());
+    auto again = Fixture::openLibrary();
+    QVERIFY(again);
+    QCOMPARE(again->products.size(), 1);
+    auto *restored = dynamic_cast<T1L1BFTSProductInfo *>(again->products.first());
     QVERIFY(restored);
     QVERIFY(restored->isLoadedFromList);
     comparePointSets(restored->m_accessor, registered);
@@ -320,7 +280,7 @@ void TstT1L1BFTSProduct::registersByCopyAndLink()
              QStringLiteral("131.0000,11.0000,0"));
 
     // Deleting removes the pictures with the directory.
-    QVERIFY(again.DelProduct(name));
+    QVERIFY(again->DelProduct(name));
     QVERIFY(!QFileInfo::exists(dir));
 }
 
@@ -338,10 +298,10 @@ void TstT1L1BFTSProduct::pictureProgress()
     QFETCH(QVector<int>, values);
     Fixture::Fts1L1BSpec spec;
     spec.pictures = Fixture::fts1PictureSeries(pictures, 8, 8, QDateTime({2010, 1, 2}, {3, 4, 5}, Qt::UTC), 1);
-    auto r = record(input(spec));
+    auto r = Fixture::initialisedProductAs<T1L1BFTSProductInfo>(input(spec));
     QVERIFY(r);
     QVector<int> got;
-    QCOMPARE(read(*r, &got), 0);
+    QCOMPARE(Fixture::readProduct(*r, &got), 0);
     QCOMPARE(got, (QVector<int>{20, 21, 22, 23, 24, 25, 28} + values + QVector<int>{69, 70}));
     QCOMPARE(jpegsIn(r->storagePath).size(), pictures);
     // The 12-digit tags name the files.
@@ -366,22 +326,18 @@ void TstT1L1BFTSProduct::cancelAtEachStep()
     const QString path = input(spec);
 
     // The class alone: the pictures written before the cancel stay.
-    auto r = record(path);
+    auto r = Fixture::initialisedProductAs<T1L1BFTSProductInfo>(path);
     QVERIFY(r);
     QVector<int> values;
-    QCOMPARE(read(*r, &values, cancelAt), -500);
+    QCOMPARE(Fixture::readProduct(*r, &values, cancelAt), -500);
     QCOMPARE(values.last(), cancelAt);
     QCOMPARE(jpegsIn(r->storagePath).size(), picturesWritten);
     QCOMPARE(QDir::currentPath(), m_base);
     QVERIFY(QDir(r->storagePath).removeRecursively());
 
-    // Through the library: nothing is left, the list is not written.
-    ProductMng lib;
-    QVERIFY(lib.init("param", "lib"));
-    QVERIFY(lib.ReadListFile());
-    QCOMPARE(Fixture::registerFile(lib, path, true, cancelAt), -500);
-    QVERIFY(lib.products.isEmpty());
-    QCOMPARE(Fixture::filesBelow("lib"), QStringList());
+    // Through the library: nothing joins it, nothing is left on disk.
+    const QString left = Fixture::registrationLeavesNothing(path, true, -500, cancelAt);
+    QVERIFY2(left.isEmpty(), qPrintable(left));
     QCOMPARE(QDir::currentPath(), m_base);
 }
 
@@ -435,21 +391,17 @@ void TstT1L1BFTSProduct::readFailures()
             QVERIFY(Fixture::rewriteDataset<float>(path, "/exposureAttribute/geometricInfo/pointAttribute/centerLat",
                                                    {3, 1}, {10.0f, 11.0f, 12.0f}));
     }
-    auto r = record(path);
+    auto r = Fixture::initialisedProductAs<T1L1BFTSProductInfo>(path);
     QVERIFY(r);
     QVector<int> values;
-    QCOMPARE(read(*r, &values), -300);
+    QCOMPARE(Fixture::readProduct(*r, &values), -300);
     QCOMPARE(values, progress);
     QCOMPARE(jpegsIn(r->storagePath), QStringList());
     QVERIFY(QDir(r->storagePath).removeRecursively());
 
     // Through the library: nothing joins it, nothing is left on disk.
-    ProductMng lib;
-    QVERIFY(lib.init("param", "lib"));
-    QVERIFY(lib.ReadListFile());
-    QCOMPARE(Fixture::registerFile(lib, path, true), -300);
-    QVERIFY(lib.products.isEmpty());
-    QCOMPARE(Fixture::filesBelow("lib"), QStringList());
+    const QString left = Fixture::registrationLeavesNothing(path, true, -300);
+    QVERIFY2(left.isEmpty(), qPrintable(left));
 }
 
 void TstT1L1BFTSProduct::countsAfterAFailedCount()
@@ -460,9 +412,9 @@ void TstT1L1BFTSProduct::countsAfterAFailedCount()
     spec.pictures = Fixture::defaultFts1Pictures();
     const QString path = input(spec);
     QVERIFY(Fixture::removeDatasets(path, {"/exposureAttribute/numPoints_SWIR"}));
-    auto r = record(path);
+    auto r = Fixture::initialisedProductAs<T1L1BFTSProductInfo>(path);
     QVERIFY(r);
-    QCOMPARE(read(*r), -300);
+    QCOMPARE(Fixture::readProduct(*r), -300);
     QCOMPARE(r->m_accessor.soundingNum, 3);
     QCOMPARE(r->m_accessor.soundingNumCAM, 3);
     QCOMPARE(r->m_accessor.soundingNumSWIR, -999);
@@ -475,13 +427,12 @@ void TstT1L1BFTSProduct::withoutPictures()
     // not even there), no picture, no "CAMList".
     Fixture::Fts1L1BSpec spec;
     const QString path = input(spec);
-    ProductMng lib;
-    QVERIFY(lib.init("param", "lib"));
-    QVERIFY(lib.ReadListFile());
+    auto lib = Fixture::openLibrary();
+    QVERIFY(lib);
     QVector<int> values;
-    QCOMPARE(Fixture::registerFile(lib, path, false, -1, &values), 0);
+    QCOMPARE(Fixture::registerFile(*lib, path, false, -1, &values), 0);
     QCOMPARE(values, (LIBRARY_BEFORE + QVector<int>{25, 69} + LIBRARY_AFTER));
-    auto *p = dynamic_cast<T1L1BFTSProductInfo *>(lib.products.first());
+    auto *p = dynamic_cast<T1L1BFTSProductInfo *>(lib->products.first());
     QVERIFY(p);
     QCOMPARE(p->m_accessor.soundingNumCAM, 0);
     QVERIFY(p->m_accessor.CAMIndexList.isEmpty() && p->m_accessor.CAMImageList.isEmpty());
@@ -499,11 +450,10 @@ void TstT1L1BFTSProduct::failedPictureIsSkipped()
     spec.pictures = Fixture::defaultFts1Pictures();
     spec.pictures[1].time = QStringLiteral("../escape");
     const QString path = input(spec);
-    ProductMng lib;
-    QVERIFY(lib.init("param", "lib"));
-    QVERIFY(lib.ReadListFile());
-    QCOMPARE(Fixture::registerFile(lib, path, false), 0);
-    auto *p = dynamic_cast<T1L1BFTSProductInfo *>(lib.products.first());
+    auto lib = Fixture::openLibrary();
+    QVERIFY(lib);
+    QCOMPARE(Fixture::registerFile(*lib, path, false), 0);
+    auto *p = dynamic_cast<T1L1BFTSProductInfo *>(lib->products.first());
     QVERIFY(p);
     QCOMPARE(jpegsIn(p->storagePath), (QStringList{spec.pictures[0].time + ".jpg", spec.pictures[2].time + ".jpg"}));
     QCOMPARE(p->m_accessor.CAMImageList.size(), 3);
@@ -521,22 +471,20 @@ void TstT1L1BFTSProduct::pictureCountBoundedByTheLists()
     spec.numPointsCAM = 5;
     const QString path = input(spec);
     {
-        ProductMng lib;
-        QVERIFY(lib.init("param", "lib"));
-        QVERIFY(lib.ReadListFile());
+        auto lib = Fixture::openLibrary();
+        QVERIFY(lib);
         QVector<int> values;
-        QCOMPARE(Fixture::registerFile(lib, path, false, -1, &values), 0);
+        QCOMPARE(Fixture::registerFile(*lib, path, false, -1, &values), 0);
         // The progress step still follows the declared count (30 / 5).
         QCOMPARE(values, (LIBRARY_BEFORE + QVector<int>{25, 28, 30, 36, 42, 69} + LIBRARY_AFTER));
-        auto *p = dynamic_cast<T1L1BFTSProductInfo *>(lib.products.first());
+        auto *p = dynamic_cast<T1L1BFTSProductInfo *>(lib->products.first());
         QVERIFY(p);
         QCOMPARE(p->m_accessor.soundingNumCAM, 3);
         QCOMPARE(jpegsIn(p->storagePath).size(), 3);
     }
-    ProductMng again;
-    QVERIFY(again.init("param", "lib"));
-    QVERIFY(again.ReadListFile());
-    QCOMPARE(static_cast<T1L1BFTSProductInfo *>(again.products.first())->m_accessor.soundingNumCAM, 3);
+    auto again = Fixture::openLibrary();
+    QVERIFY(again);
+    QCOMPARE(static_cast<T1L1BFTSProductInfo *>(again->products.first())->m_accessor.soundingNumCAM, 3);
 }
 
 void TstT1L1BFTSProduct::soundingCountBoundedByTheLists()
@@ -548,17 +496,15 @@ void TstT1L1BFTSProduct::soundingCountBoundedByTheLists()
     const QString path = input(spec);
     FTSPointDataAccessor registered;
     {
-        ProductMng lib;
-        QVERIFY(lib.init("param", "lib"));
-        QVERIFY(lib.ReadListFile());
-        QCOMPARE(Fixture::registerFile(lib, path, false), 0);
-        registered = static_cast<T1L1BFTSProductInfo *>(lib.products.first())->m_accessor;
+        auto lib = Fixture::openLibrary();
+        QVERIFY(lib);
+        QCOMPARE(Fixture::registerFile(*lib, path, false), 0);
+        registered = static_cast<T1L1BFTSProductInfo *>(lib->products.first())->m_accessor;
         QCOMPARE(registered.soundingNum, 3);
     }
-    ProductMng again;
-    QVERIFY(again.init("param", "lib"));
-    QVERIFY(again.ReadListFile());
-    comparePointSets(static_cast<T1L1BFTSProductInfo *>(again.products.first())->m_accessor, registered);
+    auto again = Fixture::openLibrary();
+    QVERIFY(again);
+    comparePointSets(static_cast<T1L1BFTSProductInfo *>(again->products.first())->m_accessor, registered);
 }
 
 void TstT1L1BFTSProduct::storageDirectoryNotEnterable()
@@ -568,10 +514,10 @@ void TstT1L1BFTSProduct::storageDirectoryNotEnterable()
     // current directory is the same afterwards.
     Fixture::Fts1L1BSpec spec;
     spec.pictures = Fixture::defaultFts1Pictures();
-    auto r = record(input(spec));
+    auto r = Fixture::initialisedProductAs<T1L1BFTSProductInfo>(input(spec));
     QVERIFY(r);
     QVERIFY(QDir(r->storagePath).removeRecursively());
-    QCOMPARE(read(*r), 0);
+    QCOMPARE(Fixture::readProduct(*r), 0);
     QCOMPARE(QDir::currentPath(), m_base);
     QCOMPARE(jpegsIn(m_base), QStringList());
     QCOMPARE(jpegsIn(m_base + "/lib/2010/01/02"), QStringList());
@@ -582,11 +528,11 @@ void TstT1L1BFTSProduct::restoredProductExtractsNothing()
 {
     Fixture::Fts1L1BSpec spec;
     spec.pictures = Fixture::defaultFts1Pictures();
-    auto r = record(input(spec));
+    auto r = Fixture::initialisedProductAs<T1L1BFTSProductInfo>(input(spec));
     QVERIFY(r);
     r->isLoadedFromList = true;
     QVector<int> values;
-    QCOMPARE(read(*r, &values), 0);
+    QCOMPARE(Fixture::readProduct(*r, &values), 0);
     QCOMPARE(values, (QVector<int>{20, 21, 22, 23, 24, 25, 28, 30, 40, 50, 69, 70}));
     QCOMPARE(jpegsIn(r->storagePath), QStringList());
     QCOMPARE(QDir::currentPath(), m_base);

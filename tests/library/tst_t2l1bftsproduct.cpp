@@ -41,7 +41,7 @@ QString baseOf(const QString &name)
 // The storage directory of a second-satellite file name in "lib".
 QString storageOf(const QString &name)
 {
-    return "lib/" + name.mid(11, 4) + "/" + name.mid(15, 2) + "/" + name.mid(17, 2) + "/" + baseOf(name);
+    return Fixture::storageOf(name, 11);
 }
 
 QStringList jpegsIn(const QString &dir)
@@ -96,10 +96,6 @@ private:
                            const Fixture::Fts2L1BSpec &base = Fixture::Fts2L1BSpec());
     QString writeCommon(const QString &tail = QStringLiteral("000002"), int pictures = 3,
                         const QString &code = QStringLiteral("RADI"));
-    std::unique_ptr<ProductMng> library();
-    // A product object of path made by the library's factory, initialised.
-    std::unique_ptr<T2L1BFTSProductInfo> record(const QString &path);
-    int read(ProductInfo &r, QVector<int> *values = nullptr, int cancelAt = -1);
 
     QString m_base;
     QString m_in;
@@ -108,21 +104,13 @@ private:
 void TstT2L1BFTSProduct::initTestCase()
 {
     m_base = QStringLiteral(TEST_BUILD_DIR);
-    QDir(m_base).removeRecursively();
-    QVERIFY(QDir().mkpath(m_base));
-    QVERIFY(QDir::setCurrent(m_base));
-    QVERIFY(Fixture::writeProductSetting(m_base));
-    QVERIFY(TalirData::ProductSetting::getData());
+    QVERIFY(Fixture::startBase(m_base));
 }
 
 void TstT2L1BFTSProduct::init()
 {
-    QVERIFY(QDir::setCurrent(m_base));
-    QDir(m_base + "/lib").removeRecursively();
-    QVERIFY(QDir().mkpath(m_base + "/lib"));
-    m_in = m_base + "/in/" + QString::fromLatin1(QTest::currentTestFunction());
-    QDir(m_in).removeRecursively();
-    QVERIFY(QDir().mkpath(m_in));
+    m_in = Fixture::startCase(m_base, QTest::currentTestFunction());
+    QVERIFY(!m_in.isEmpty());
 }
 
 QString TstT2L1BFTSProduct::writeSoundings(char kind, const QString &tail, const Fixture::Fts2L1BSpec &base)
@@ -141,40 +129,6 @@ QString TstT2L1BFTSProduct::writeCommon(const QString &tail, int pictures, const
         spec.pictures.push_back(Fixture::Fts2Picture::fromPicture(100 + 7 * k, Fixture::makeNumberedPicture(k, 12, 8)));
     const QString path = m_in + "/" + Fixture::t2l1bftsFileName('C', tail, "20190601", 123, 45, code);
     return Fixture::writeFts2L1B(path, spec) ? path : QString();
-}
-
-std::unique_ptr<ProductMng> TstT2L1BFTSProduct::library()
-{
-    std::unique_ptr<ProductMng> lib(new ProductMng);
-    if (!lib->init("param", "lib") || !lib->ReadListFile())
-        return nullptr;
-    return lib;
-}
-
-std::unique_ptr<T2L1BFTSProductInfo> TstT2L1BFTSProduct::record(const QString &path)
-{
-    ProductMng factory;
-    std::unique_ptr<ProductInfo> p(factory.creatProduct(path));
-    auto *fts = dynamic_cast<T2L1BFTSProductInfo *>(p.get());
-    if (!fts)
-        return nullptr;
-    p.release();
-    std::unique_ptr<T2L1BFTSProductInfo> r(fts);
-    r->saveBaseDir = QStringLiteral("lib");
-    r->fileFullName = path;
-    if (r->init() != 0)
-        return nullptr;
-    return r;
-}
-
-int TstT2L1BFTSProduct::read(ProductInfo &r, QVector<int> *values, int cancelAt)
-{
-    int result = 1;
-    const Fixture::ProgressRun run
-        = Fixture::runWithProgress([&](CstmForm::ProgressThreadDialog &d) { result = r.ReadProduct(d); }, cancelAt);
-    if (values)
-        *values = run.values;
-    return result;
 }
 
 void TstT2L1BFTSProduct::constructorValues()
@@ -212,7 +166,7 @@ void TstT2L1BFTSProduct::initFromFileName()
 {
     const QString name = Fixture::t2l1bftsFileName('S', "abcdef", "20190601", 321, 7, "WXYZ");
     QCOMPARE(baseOf(name).size(), 46);
-    auto r = record(m_in + "/" + name);
+    auto r = Fixture::initialisedProductAs<T2L1BFTSProductInfo>(m_in + "/" + name);
     QVERIFY(r);
     QCOMPARE(r->pass, 321);
     QCOMPARE(r->scene, 7);
@@ -246,7 +200,7 @@ void TstT2L1BFTSProduct::soundingsRegisterAndRestore()
     const QString dir = storageOf(name);
     FTSPointDataAccessor registered;
     {
-        auto lib = library();
+        auto lib = Fixture::openLibrary();
         QVERIFY(lib);
         QVector<int> values;
         QCOMPARE(Fixture::registerFile(*lib, path, copy, -1, &values), 0);
@@ -273,7 +227,7 @@ void TstT2L1BFTSProduct::soundingsRegisterAndRestore()
     expected.sort();
     QCOMPARE(Fixture::entriesOf(dir), expected);
 
-    auto again = library();
+    auto again = Fixture::openLibrary();
     QVERIFY(again);
     QCOMPARE(again->products.size(), 1);
     auto *restored = dynamic_cast<T2L1BFTSProductInfo *>(again->products.first());
@@ -311,7 +265,7 @@ void TstT2L1BFTSProduct::commonPartRegistersAndRestores()
     const QString name = QFileInfo(path).fileName();
     const QString dir = storageOf(name);
     {
-        auto lib = library();
+        auto lib = Fixture::openLibrary();
         QVERIFY(lib);
         QVector<int> values;
         QCOMPARE(Fixture::registerFile(*lib, path, false, -1, &values), 0);
@@ -341,7 +295,7 @@ void TstT2L1BFTSProduct::commonPartRegistersAndRestores()
     QFile list("lib/product_list.csv");
     QVERIFY(list.open(QIODevice::ReadOnly));
     QVERIFY(list.readAll().contains("18," + name.toUtf8() + ",,,TALIR2,FTS2,2,123,45,-999,3,RADI,"));
-    auto again = library();
+    auto again = Fixture::openLibrary();
     QVERIFY(again);
     QVERIFY(again->products.isEmpty());
     QCOMPARE(again->comProducts.size(), 1);
@@ -367,10 +321,10 @@ void TstT2L1BFTSProduct::commonPartProgress()
 {
     QFETCH(int, pictures);
     QFETCH(QVector<int>, values);
-    auto r = record(writeCommon("000002", pictures));
+    auto r = Fixture::initialisedProductAs<T2L1BFTSProductInfo>(writeCommon("000002", pictures));
     QVERIFY(r);
     QVector<int> got;
-    QCOMPARE(read(*r, &got), 0);
+    QCOMPARE(Fixture::readProduct(*r, &got), 0);
     QCOMPARE(got, (QVector<int>{20, 21, 22, 23, 24, 25} + values + QVector<int>{69, 70}));
     QCOMPARE(jpegsIn(r->storagePath).size(), pictures);
 }
@@ -390,28 +344,26 @@ void TstT2L1BFTSProduct::commonPartCancel()
     QFETCH(int, cancelAt);
     QFETCH(int, written);
     const QString path = writeCommon();
-    auto r = record(path);
+    auto r = Fixture::initialisedProductAs<T2L1BFTSProductInfo>(path);
     QVERIFY(r);
-    QCOMPARE(read(*r, nullptr, cancelAt), -500);
+    QCOMPARE(Fixture::readProduct(*r, nullptr, cancelAt), -500);
     QCOMPARE(jpegsIn(r->storagePath).size(), written);
     QCOMPARE(QDir::currentPath(), m_base);
     QVERIFY(QDir(r->storagePath).removeRecursively());
 
-    auto lib = library();
-    QVERIFY(lib);
-    QCOMPARE(Fixture::registerFile(*lib, path, true, cancelAt), -500);
-    QVERIFY(lib->comProducts.isEmpty());
-    QCOMPARE(Fixture::filesBelow("lib"), QStringList());
+    // Through the library: nothing joins it, nothing is left on disk.
+    const QString left = Fixture::registrationLeavesNothing(path, true, -500, cancelAt);
+    QVERIFY2(left.isEmpty(), qPrintable(left));
 }
 
 void TstT2L1BFTSProduct::commonPartThirdPictureFails()
 {
     const QString path = writeCommon("000002", 5);
     QVERIFY(Fixture::removeDatasets(path, {"/CAMData/CAM_Image/image_CAM_0114"}));
-    auto r = record(path);
+    auto r = Fixture::initialisedProductAs<T2L1BFTSProductInfo>(path);
     QVERIFY(r);
     QVector<int> values;
-    QCOMPARE(read(*r, &values), -300);
+    QCOMPARE(Fixture::readProduct(*r, &values), -300);
     // No picture after the failed one is tried.
     QCOMPARE(values, (QVector<int>{20, 21, 22, 23, 24, 25, 36, 42, 48}));
     QCOMPARE(jpegsIn(r->storagePath), (QStringList{"100.jpg", "107.jpg"}));
@@ -420,16 +372,14 @@ void TstT2L1BFTSProduct::commonPartThirdPictureFails()
              (QVector<QString>{dir + "/100", dir + "/107", dir + "/dummy", QString(), QString()}));
     QVERIFY(QDir(dir).removeRecursively());
 
-    auto lib = library();
-    QVERIFY(lib);
-    QCOMPARE(Fixture::registerFile(*lib, path, false), -300);
-    QVERIFY(lib->comProducts.isEmpty());
-    QCOMPARE(Fixture::filesBelow("lib"), QStringList());
+    // Through the library: nothing joins it, nothing is left on disk.
+    const QString left = Fixture::registrationLeavesNothing(path, false, -300);
+    QVERIFY2(left.isEmpty(), qPrintable(left));
 }
 
 void TstT2L1BFTSProduct::commonPartWithoutPictures()
 {
-    auto lib = library();
+    auto lib = Fixture::openLibrary();
     QVERIFY(lib);
     QVector<int> values;
     QCOMPARE(Fixture::registerFile(*lib, writeCommon("000002", 0), false, -1, &values), 0);
@@ -453,10 +403,10 @@ void TstT2L1BFTSProduct::commonPartCountAboveTheIdentifiers()
     spec.numImages = 5;
     const QString path = m_in + "/" + Fixture::t2l1bftsFileName('C');
     QVERIFY(Fixture::writeFts2L1B(path, spec));
-    auto r = record(path);
+    auto r = Fixture::initialisedProductAs<T2L1BFTSProductInfo>(path);
     QVERIFY(r);
     QVector<int> values;
-    QCOMPARE(read(*r, &values), -300);
+    QCOMPARE(Fixture::readProduct(*r, &values), -300);
     QCOMPARE(values, (QVector<int>{20, 21, 22, 23}));
     QCOMPARE(jpegsIn(r->storagePath), QStringList());
 
@@ -464,7 +414,7 @@ void TstT2L1BFTSProduct::commonPartCountAboveTheIdentifiers()
     spec.numImages = -1;
     QVERIFY(Fixture::writeFts2L1B(path, spec));
     QVERIFY(Fixture::rewriteDataset<int32_t>(path, "/CAMData/numImages_CAM", {2}, {3, 3}));
-    QCOMPARE(read(*r), -300);
+    QCOMPARE(Fixture::readProduct(*r), -300);
     QCOMPARE(jpegsIn(r->storagePath), QStringList());
 }
 
@@ -472,10 +422,10 @@ void TstT2L1BFTSProduct::commonPartStorageNotEnterable()
 {
     // The storage directory is gone when the pictures are extracted: the
     // product fails and no picture lands in any other directory.
-    auto r = record(writeCommon());
+    auto r = Fixture::initialisedProductAs<T2L1BFTSProductInfo>(writeCommon());
     QVERIFY(r);
     QVERIFY(QDir(r->storagePath).removeRecursively());
-    QCOMPARE(read(*r), -300);
+    QCOMPARE(Fixture::readProduct(*r), -300);
     QCOMPARE(QDir::currentPath(), m_base);
     QCOMPARE(jpegsIn(m_base), QStringList());
     QCOMPARE(jpegsIn(m_base + "/lib/2019/06/01"), QStringList());
@@ -522,18 +472,16 @@ void TstT2L1BFTSProduct::soundingReadFailures()
         QVERIFY(Fixture::rewriteDataset<int32_t>(path, "/SoundingAttribute/numSoundings", {2}, {3, 3}));
     if (damage == 3)
         QVERIFY(Fixture::rewriteRaw(path, "/SoundingAttribute/observationTime", H5T_C_S1, H5T_C_S1, {0}, nullptr));
-    auto r = record(path);
+    auto r = Fixture::initialisedProductAs<T2L1BFTSProductInfo>(path);
     QVERIFY(r);
     QVector<int> values;
-    QCOMPARE(read(*r, &values), -300);
+    QCOMPARE(Fixture::readProduct(*r, &values), -300);
     QCOMPARE(values, progress);
     QVERIFY(QDir(r->storagePath).removeRecursively());
 
-    auto lib = library();
-    QVERIFY(lib);
-    QCOMPARE(Fixture::registerFile(*lib, path, true), -300);
-    QVERIFY(lib->products.isEmpty());
-    QCOMPARE(Fixture::filesBelow("lib"), QStringList());
+    // Through the library: nothing joins it, nothing is left on disk.
+    const QString left = Fixture::registrationLeavesNothing(path, true, -300);
+    QVERIFY2(left.isEmpty(), qPrintable(left));
 }
 
 void TstT2L1BFTSProduct::soundingCountBoundedByTheLists()
@@ -543,12 +491,12 @@ void TstT2L1BFTSProduct::soundingCountBoundedByTheLists()
     spec.numSoundings = 1000;
     const QString path = writeSoundings('S', "000001", spec);
     {
-        auto lib = library();
+        auto lib = Fixture::openLibrary();
         QVERIFY(lib);
         QCOMPARE(Fixture::registerFile(*lib, path, false), 0);
         QCOMPARE(static_cast<T2L1BFTSProductInfo *>(lib->products.first())->m_accessor.soundingNum, 3);
     }
-    auto again = library();
+    auto again = Fixture::openLibrary();
     QVERIFY(again);
     QCOMPARE(static_cast<T2L1BFTSProductInfo *>(again->products.first())->m_accessor.soundingNum, 3);
 }
@@ -570,7 +518,7 @@ void TstT2L1BFTSProduct::siblingInEitherOrder()
     const QString soundings = writeSoundings(kind);
     const QString common = writeCommon();
     const QString comDir = storageOf(QFileInfo(common).fileName());
-    auto lib = library();
+    auto lib = Fixture::openLibrary();
     QVERIFY(lib);
     QCOMPARE(Fixture::registerFile(*lib, commonFirst ? common : soundings, true), 0);
     if (!commonFirst) {
@@ -593,7 +541,7 @@ void TstT2L1BFTSProduct::siblingInEitherOrder()
         QVERIFY(QFileInfo::exists(image + ".jpg"));
 
     // After a restart the same.
-    auto again = library();
+    auto again = Fixture::openLibrary();
     QVERIFY(again);
     QCOMPARE(static_cast<T2L1BFTSProductInfo *>(again->products.first())->GetAccessor()->CAMImageList, images);
     // The sibling's registration itself borrows nothing.
@@ -636,7 +584,7 @@ void TstT2L1BFTSProduct::siblingSearch()
     spec.kind = 'S';
     const QString path = m_in + "/" + Fixture::t2l1bftsFileName('S', tail, "20190601", 123, 45, code);
     QVERIFY(Fixture::writeFts2L1B(path, spec));
-    auto lib = library();
+    auto lib = Fixture::openLibrary();
     QVERIFY(lib);
     QCOMPARE(Fixture::registerFile(*lib, path, false), 0);
     auto *p = static_cast<T2L1BFTSProductInfo *>(lib->products.first());
@@ -693,7 +641,7 @@ void TstT2L1BFTSProduct::siblingOfShortOrOddNames()
     // A record restored from a damaged list line may name any storage
     // directory: too short to hold a band letter and a tail, or none at
     // all. Nothing is borrowed and nothing fails.
-    auto lib = library();
+    auto lib = Fixture::openLibrary();
     QVERIFY(lib);
     QCOMPARE(Fixture::registerFile(*lib, writeCommon(), false), 0);
     const QString day = QFileInfo(lib->comProducts.first()->storagePath).path();
@@ -713,7 +661,7 @@ void TstT2L1BFTSProduct::siblingPicturesWhereTheSiblingLies()
     // (a folder the registration used before moving the product into
     // place, or an older location of the library): they are taken from the
     // sibling's directory as found.
-    auto lib = library();
+    auto lib = Fixture::openLibrary();
     QVERIFY(lib);
     QCOMPARE(Fixture::registerFile(*lib, writeSoundings('S'), false), 0);
     QCOMPARE(Fixture::registerFile(*lib, writeCommon(), false), 0);

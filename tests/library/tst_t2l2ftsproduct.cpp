@@ -27,14 +27,9 @@ using TalirData::T2L2FTSProductInfo;
 
 namespace {
 
-QString baseOf(const QString &name)
-{
-    return name.left(name.indexOf('.'));
-}
-
 QString storageOf(const QString &name)
 {
-    return "lib/" + name.mid(11, 4) + "/" + name.mid(15, 2) + "/" + name.mid(17, 2) + "/" + baseOf(name);
+    return Fixture::storageOf(name, 11);
 }
 
 QStringList imagesIn(const QString &dir)
@@ -132,9 +127,6 @@ private slots:
 
 private:
     QString input(const Fixture::Fts2L2Spec &spec);
-    std::unique_ptr<T2L2FTSProductInfo> record(const QString &path);
-    int read(ProductInfo &r, QVector<int> *values = nullptr, int cancelAt = -1);
-    std::unique_ptr<ProductMng> library();
 
     QString m_base;
     QString m_in;
@@ -142,20 +134,15 @@ private:
 
 void TstT2L2FTSProduct::initTestCase()
 {
+    // The settings are written by the first test, which runs without them.
     m_base = QStringLiteral(TEST_BUILD_DIR);
-    QDir(m_base).removeRecursively();
-    QVERIFY(QDir().mkpath(m_base));
-    QVERIFY(QDir::setCurrent(m_base));
+    QVERIFY(Fixture::startBase(m_base, false));
 }
 
 void TstT2L2FTSProduct::init()
 {
-    QVERIFY(QDir::setCurrent(m_base));
-    QDir(m_base + "/lib").removeRecursively();
-    QVERIFY(QDir().mkpath(m_base + "/lib"));
-    m_in = m_base + "/in/" + QString::fromLatin1(QTest::currentTestFunction());
-    QDir(m_in).removeRecursively();
-    QVERIFY(QDir().mkpath(m_in));
+    m_in = Fixture::startCase(m_base, QTest::currentTestFunction());
+    QVERIFY(!m_in.isEmpty());
 }
 
 QString TstT2L2FTSProduct::input(const Fixture::Fts2L2Spec &spec)
@@ -164,48 +151,14 @@ QString TstT2L2FTSProduct::input(const Fixture::Fts2L2Spec &spec)
     return Fixture::writeFts2L2(path, spec) ? path : QString();
 }
 
-std::unique_ptr<T2L2FTSProductInfo> TstT2L2FTSProduct::record(const QString &path)
-{
-    ProductMng factory;
-    std::unique_ptr<ProductInfo> p(factory.creatProduct(path));
-    auto *l2 = dynamic_cast<T2L2FTSProductInfo *>(p.get());
-    if (!l2)
-        return nullptr;
-    p.release();
-    std::unique_ptr<T2L2FTSProductInfo> r(l2);
-    r->saveBaseDir = QStringLiteral("lib");
-    r->fileFullName = path;
-    if (r->init() != 0)
-        return nullptr;
-    return r;
-}
-
-int TstT2L2FTSProduct::read(ProductInfo &r, QVector<int> *values, int cancelAt)
-{
-    int result = 1;
-    const Fixture::ProgressRun run
-        = Fixture::runWithProgress([&](CstmForm::ProgressThreadDialog &d) { result = r.ReadProduct(d); }, cancelAt);
-    if (values)
-        *values = run.values;
-    return result;
-}
-
-std::unique_ptr<ProductMng> TstT2L2FTSProduct::library()
-{
-    std::unique_ptr<ProductMng> lib(new ProductMng);
-    if (!lib->init("param", "lib") || !lib->ReadListFile())
-        return nullptr;
-    return lib;
-}
-
 void TstT2L2FTSProduct::withoutProductSettings()
 {
     // Without a settings instance the product is refused, nothing is
     // written and nothing crashes.
     QVERIFY(!TalirData::ProductSetting::getData());
-    auto r = record(input(knownSpec("SWPR")));
+    auto r = Fixture::initialisedProductAs<T2L2FTSProductInfo>(input(knownSpec("SWPR")));
     QVERIFY(r);
-    QCOMPARE(read(*r), -300);
+    QCOMPARE(Fixture::readProduct(*r), -300);
     QCOMPARE(imagesIn(r->storagePath), QStringList());
 
     // The settings every later test reads.
@@ -266,7 +219,7 @@ void TstT2L2FTSProduct::registersAndRestores()
     const QString name = QFileInfo(path).fileName();
     const QString dir = storageOf(name);
     {
-        auto lib = library();
+        auto lib = Fixture::openLibrary();
         QVERIFY(lib);
         QVector<int> values;
         QCOMPARE(Fixture::registerFile(*lib, path, copy, -1, &values), 0);
@@ -289,7 +242,7 @@ void TstT2L2FTSProduct::registersAndRestores()
     for (int q = 0; q < files.size(); ++q)
         checkImage(dir + "/" + files.at(q), code, q);
 
-    auto again = library();
+    auto again = Fixture::openLibrary();
     QVERIFY(again);
     QCOMPARE(again->products.size(), 1);
     ProductInfo *restored = again->products.first();
@@ -308,9 +261,9 @@ void TstT2L2FTSProduct::cloudLevelsWithoutResult()
     Fixture::Fts2L2Spec spec = knownSpec("TCAP");
     const int levels[4] = {0, -1, 2, 5};
     spec.value = [&levels](int, int s, int) { return float(levels[s]); };
-    auto r = record(input(spec));
+    auto r = Fixture::initialisedProductAs<T2L2FTSProductInfo>(input(spec));
     QVERIFY(r);
-    QCOMPARE(read(*r), 0);
+    QCOMPARE(Fixture::readProduct(*r), 0);
     const int cell2 = Fixture::fts2L2KnownCells().at(3).first;
     for (const QString &file : filesOf("TCAP")) {
         const QVector<signed char> v = Fixture::readGridImage(r->storagePath + "/" + file).values<signed char>();
@@ -381,19 +334,17 @@ void TstT2L2FTSProduct::refusedBeforeAnyImage()
         QVERIFY(Fixture::rewriteDataset<float>(path, arg, {4, 1}, {1.0f, 2.0f, 3.0f, 4.0f}));
     if (what == "longer")
         QVERIFY(Fixture::rewriteDataset<int8_t>(path, arg, {5}, {3, 3, 3, 3, 3}));
-    auto r = record(path);
+    auto r = Fixture::initialisedProductAs<T2L2FTSProductInfo>(path);
     QVERIFY(r);
     QVector<int> values;
-    QCOMPARE(read(*r, &values), -300);
+    QCOMPARE(Fixture::readProduct(*r, &values), -300);
     QCOMPARE(values, progress);
     QCOMPARE(imagesIn(r->storagePath), QStringList());
     QVERIFY(QDir(r->storagePath).removeRecursively());
 
-    auto lib = library();
-    QVERIFY(lib);
-    QCOMPARE(Fixture::registerFile(*lib, path, true), -300);
-    QVERIFY(lib->products.isEmpty());
-    QCOMPARE(Fixture::filesBelow("lib"), QStringList());
+    // Through the library: nothing joins it, nothing is left on disk.
+    const QString left = Fixture::registrationLeavesNothing(path, true, -300);
+    QVERIFY2(left.isEmpty(), qPrintable(left));
 }
 
 void TstT2L2FTSProduct::countBelowTheValues()
@@ -402,9 +353,9 @@ void TstT2L2FTSProduct::countBelowTheValues()
     // values may hold more.
     Fixture::Fts2L2Spec spec = knownSpec("SWFP");
     spec.numSounding = 2;
-    auto r = record(input(spec));
+    auto r = Fixture::initialisedProductAs<T2L2FTSProductInfo>(input(spec));
     QVERIFY(r);
-    QCOMPARE(read(*r), 0);
+    QCOMPARE(Fixture::readProduct(*r), 0);
     const QStringList files = filesOf("SWFP");
     for (int q = 0; q < files.size(); ++q)
         checkImage(r->storagePath + "/" + files.at(q), "SWFP", q, 2);
@@ -414,9 +365,9 @@ void TstT2L2FTSProduct::countZeroWritesEmptyImages()
 {
     Fixture::Fts2L2Spec spec = knownSpec("TCAP");
     spec.numSounding = 0;
-    auto r = record(input(spec));
+    auto r = Fixture::initialisedProductAs<T2L2FTSProductInfo>(input(spec));
     QVERIFY(r);
-    QCOMPARE(read(*r), 0);
+    QCOMPARE(Fixture::readProduct(*r), 0);
     QStringList expected = filesOf("TCAP");
     expected.sort();
     QCOMPARE(imagesIn(r->storagePath), expected);
@@ -433,9 +384,9 @@ void TstT2L2FTSProduct::noUsablePosition()
     Fixture::Fts2L2Spec spec = knownSpec("SWPR");
     spec.lat = std::vector<float>(4, -999.0f);
     spec.lon = std::vector<float>(4, -999.0f);
-    auto r = record(input(spec));
+    auto r = Fixture::initialisedProductAs<T2L2FTSProductInfo>(input(spec));
     QVERIFY(r);
-    QCOMPARE(read(*r), -302);
+    QCOMPARE(Fixture::readProduct(*r), -302);
 }
 
 void TstT2L2FTSProduct::cancel_data()
@@ -452,17 +403,15 @@ void TstT2L2FTSProduct::cancel()
     QFETCH(int, cancelAt);
     QFETCH(int, written);
     const QString path = input(knownSpec("SWFP"));
-    auto r = record(path);
+    auto r = Fixture::initialisedProductAs<T2L2FTSProductInfo>(path);
     QVERIFY(r);
-    QCOMPARE(read(*r, nullptr, cancelAt), -500);
+    QCOMPARE(Fixture::readProduct(*r, nullptr, cancelAt), -500);
     QCOMPARE(imagesIn(r->storagePath).size(), written);
     QVERIFY(QDir(r->storagePath).removeRecursively());
 
-    auto lib = library();
-    QVERIFY(lib);
-    QCOMPARE(Fixture::registerFile(*lib, path, true, cancelAt), -500);
-    QVERIFY(lib->products.isEmpty());
-    QCOMPARE(Fixture::filesBelow("lib"), QStringList());
+    // Through the library: nothing joins it, nothing is left on disk.
+    const QString left = Fixture::registrationLeavesNothing(path, true, -500, cancelAt);
+    QVERIFY2(left.isEmpty(), qPrintable(left));
 }
 
 void TstT2L2FTSProduct::imagesAreThoseOfOneResamplingEach()
@@ -472,9 +421,9 @@ void TstT2L2FTSProduct::imagesAreThoseOfOneResamplingEach()
     Fixture::Fts2L2Spec spec;
     spec.code = "SWPR";
     spec.soundings = 3000;
-    auto r = record(input(spec));
+    auto r = Fixture::initialisedProductAs<T2L2FTSProductInfo>(input(spec));
     QVERIFY(r);
-    QCOMPARE(read(*r), 0);
+    QCOMPARE(Fixture::readProduct(*r), 0);
 
     TalirData::T2L2FTSSWIRSWPRProductInfo single;
     single.m_soundingNum = spec.soundings;

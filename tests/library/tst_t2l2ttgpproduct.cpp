@@ -30,10 +30,6 @@ namespace {
 const char *const PREFIXES[] = {"temp", "CO2", "CH4", "H2O"};
 const float INVALID = -9.9e36f;
 
-QString storageOf(const QString &name)
-{
-    return "lib/" + name.mid(11, 4) + "/" + name.mid(15, 2) + "/" + name.mid(17, 2) + "/" + name.left(name.indexOf('.'));
-}
 
 // Soundings at the known places; sounding 3 has no valid value in any
 // layer, sounding 1 none in layer 7 of the CH4 profile.
@@ -77,21 +73,13 @@ private:
 void TstT2L2TTGPProduct::initTestCase()
 {
     m_base = QStringLiteral(TEST_BUILD_DIR);
-    QDir(m_base).removeRecursively();
-    QVERIFY(QDir().mkpath(m_base));
-    QVERIFY(QDir::setCurrent(m_base));
-    QVERIFY(Fixture::writeProductSetting(m_base));
-    QVERIFY(TalirData::ProductSetting::getData());
+    QVERIFY(Fixture::startBase(m_base));
 }
 
 void TstT2L2TTGPProduct::init()
 {
-    QVERIFY(QDir::setCurrent(m_base));
-    QDir(m_base + "/lib").removeRecursively();
-    QVERIFY(QDir().mkpath(m_base + "/lib"));
-    m_in = m_base + "/in/" + QString::fromLatin1(QTest::currentTestFunction());
-    QDir(m_in).removeRecursively();
-    QVERIFY(QDir().mkpath(m_in));
+    m_in = Fixture::startCase(m_base, QTest::currentTestFunction());
+    QVERIFY(!m_in.isEmpty());
 }
 
 void TstT2L2TTGPProduct::constructorValues()
@@ -148,13 +136,12 @@ void TstT2L2TTGPProduct::registersAllProfiles()
     const QString path = m_in + "/" + Fixture::t2l2ftsFileName("TTGP");
     QVERIFY(Fixture::writeFts2L2(path, knownSpec()));
     const QString name = QFileInfo(path).fileName();
-    const QString dir = storageOf(name);
+    const QString dir = Fixture::storageOf(name, 11);
     {
-        ProductMng lib;
-        QVERIFY(lib.init("param", "lib"));
-        QVERIFY(lib.ReadListFile());
+        auto lib = Fixture::openLibrary();
+        QVERIFY(lib);
         QVector<int> values;
-        QCOMPARE(Fixture::registerFile(lib, path, true, -1, &values), 0);
+        QCOMPARE(Fixture::registerFile(*lib, path, true, -1, &values), 0);
         QCOMPARE(values, (QVector<int>{10, 12, 14, 15, 20, 21, 22, 23, 24, 25, 60, 69, 70, 75, 80}));
     }
     QStringList expected{name};
@@ -202,11 +189,10 @@ void TstT2L2TTGPProduct::registersAllProfiles()
     }
 
     // After a restart: the items and the files they name.
-    ProductMng again;
-    QVERIFY(again.init("param", "lib"));
-    QVERIFY(again.ReadListFile());
-    QCOMPARE(again.products.size(), 1);
-    auto *restored = dynamic_cast<T2L2FTSTIRTTGPProductInfo *>(again.products.first());
+    auto again = Fixture::openLibrary();
+    QVERIFY(again);
+    QCOMPARE(again->products.size(), 1);
+    auto *restored = dynamic_cast<T2L2FTSTIRTTGPProductInfo *>(again->products.first());
     QVERIFY(restored);
     QCOMPARE(restored->dispItemList.size(), 120);
     for (const QString &item : qAsConst(restored->dispItemList))
@@ -242,14 +228,16 @@ void TstT2L2TTGPProduct::refusedBeforeAnyImage()
     QVERIFY(Fixture::writeFts2L2(path, spec));
     if (omit.startsWith("transpose:"))
         QVERIFY(Fixture::rewriteDataset<float>(path, omit.section(':', 1), {30, 4}, std::vector<float>(120, 400.0f)));
-    ProductMng lib;
-    QVERIFY(lib.init("param", "lib"));
-    QVERIFY(lib.ReadListFile());
+    // Refused after the reading began (25), before 60: nothing written.
     QVector<int> values;
-    QCOMPARE(Fixture::registerFile(lib, path, false, -1, &values), -300);
-    QCOMPARE(values, (QVector<int>{10, 12, 14, 15, 20, 21, 22, 23, 24, 25}));
-    QVERIFY(lib.products.isEmpty());
-    QCOMPARE(Fixture::filesBelow("lib"), QStringList());
+    auto r = Fixture::initialisedProductAs<T2L2FTSTIRTTGPProductInfo>(path);
+    QVERIFY(r);
+    QCOMPARE(Fixture::readProduct(*r, &values), -300);
+    QCOMPARE(values, (QVector<int>{20, 21, 22, 23, 24, 25}));
+    QVERIFY(QDir(r->storagePath).removeRecursively());
+    // Through the library: nothing joins it, nothing is left on disk.
+    const QString left = Fixture::registrationLeavesNothing(path, false, -300);
+    QVERIFY2(left.isEmpty(), qPrintable(left));
 }
 
 void TstT2L2TTGPProduct::cancelAfterReading()
@@ -257,17 +245,12 @@ void TstT2L2TTGPProduct::cancelAfterReading()
     // A cancel at 60: every profile was read, no image is written.
     const QString path = m_in + "/" + Fixture::t2l2ftsFileName("TTGP");
     QVERIFY(Fixture::writeFts2L2(path, knownSpec()));
-    T2L2FTSTIRTTGPProductInfo r;
-    r.fileName = QFileInfo(path).fileName();
-    r.saveBaseDir = QStringLiteral("lib");
-    r.fileFullName = path;
-    QCOMPARE(r.init(), 0);
-    int result = 1;
-    const Fixture::ProgressRun run = Fixture::runWithProgress(
-        [&](CstmForm::ProgressThreadDialog &d) { result = r.ReadProduct(d); }, 60);
-    QCOMPARE(result, -500);
-    QCOMPARE(run.values.last(), 60);
-    QCOMPARE(QDir(r.storagePath).entryList({"*.bin"}), QStringList());
+    auto r = Fixture::initialisedProductAs<T2L2FTSTIRTTGPProductInfo>(path);
+    QVERIFY(r);
+    QVector<int> values;
+    QCOMPARE(Fixture::readProduct(*r, &values, 60), -500);
+    QCOMPARE(values.last(), 60);
+    QCOMPARE(QDir(r->storagePath).entryList({"*.bin"}), QStringList());
 }
 
 void TstT2L2TTGPProduct::cancelBetweenImages()
@@ -277,16 +260,13 @@ void TstT2L2TTGPProduct::cancelBetweenImages()
     // stops early.
     const QString path = m_in + "/" + Fixture::t2l2ftsFileName("TTGP");
     QVERIFY(Fixture::writeFts2L2(path, knownSpec()));
-    T2L2FTSTIRTTGPProductInfo r;
-    r.fileName = QFileInfo(path).fileName();
-    r.saveBaseDir = QStringLiteral("lib");
-    r.fileFullName = path;
-    QCOMPARE(r.init(), 0);
+    auto r = Fixture::initialisedProductAs<T2L2FTSTIRTTGPProductInfo>(path);
+    QVERIFY(r);
 
     CstmForm::ProgressThreadDialog runner(CstmForm::MultiProgressDialog::DISPMODE(0), true, nullptr);
     QPushButton *cancel = runner.dialog()->findChild<QPushButton *>(QStringLiteral("cancelPushButton"));
     QVERIFY(cancel);
-    const QString dir = r.storagePath;
+    const QString dir = r->storagePath;
     std::atomic_bool done{false};
     // Presses the button as soon as the first image is there.
     std::thread watcher([&] {
@@ -299,7 +279,7 @@ void TstT2L2TTGPProduct::cancelBetweenImages()
         }
     });
     int result = 1;
-    runner.runExec([&] { result = r.ReadProduct(runner); });
+    runner.runExec([&] { result = r->ReadProduct(runner); });
     done = true;
     watcher.join();
     QCOMPARE(result, -500);
