@@ -15,7 +15,9 @@
 #include "map/LayersCtrl.h"
 #include "widgets/ProgressThreadDialog.h"
 
+#include <QGeoCoordinate>
 #include <QProcess>
+#include <QPushButton>
 #include <QtTest>
 
 #include <cmath>
@@ -98,6 +100,30 @@ void TstFtsSamples::samplesRegisterAndShow()
             }
         }
         ++index;
+    }
+
+    // The map job over three checked products: two of pins, one image of
+    // the CO2 profile's first layer.
+    for (ProductInfo *p : qAsConst(*w.library().GetProductList())) {
+        p->isChecked = p->ProductType == TalirData::T1L1BFTS || p->ProductType == TalirData::T2L1BFTS_SWIR
+            || p->ProductType == TalirData::T2L2FTSTIR_TTGP;
+        if (p->ProductType == TalirData::T2L2FTSTIR_TTGP)
+            p->dispItem = p->dispItemList.at(30);
+    }
+    w.viewProdTable(true);
+    w.resize(1100, 800);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.findChild<QPushButton *>(QStringLiteral("btnMapView"))->click();
+    QCOMPARE(w.layersCtrl()->GetPointItemCount(), 2);
+    QCOMPARE(w.layersCtrl()->GetLayerItemCount(), 1);
+    QVERIFY(w.colorBarMap().contains(QStringLiteral("TTGP")));
+    w.layersCtrl()->UpdateMapSlot(QGeoCoordinate(20.0, 150.0));
+    const QString shots = qEnvironmentVariable("PLUMAR_SCREENSHOT_DIR");
+    if (!shots.isEmpty()) {
+        QDir().mkpath(shots);
+        QCoreApplication::processEvents();
+        w.grab().save(shots + QStringLiteral("/fts-samples-on-map.png"));
     }
 
     // The level 2 values inside their palettes (SWPR and TTGP checked at
