@@ -24,9 +24,13 @@ TalirData::FTSPointDataAccessor *FtsPointSource::of(TalirData::ProductInfo *prod
     if (!isPointProduct(product))
         return nullptr;
     if (product->ProductType == TalirData::T1L1BFTS) {
-        auto *fts = dynamic_cast<TalirData::T1L1BFTSProductInfo *>(product);
-        return fts ? fts->GetAccessor() : nullptr;
+        if (auto *fts = dynamic_cast<TalirData::T1L1BFTSProductInfo *>(product))
+            return fts->GetAccessor();
+    } else if (auto *fts2 = dynamic_cast<TalirData::T2L1BFTSProductInfo *>(product)) {
+        return fts2->GetAccessor();
     }
-    auto *fts2 = dynamic_cast<TalirData::T2L1BFTSProductInfo *>(product);
-    return fts2 ? fts2->GetAccessor() : nullptr;
+    // A stand-in record that hands out a point set of its own.
+    if (auto *provider = dynamic_cast<FtsPointProvider *>(product))
+        return provider->pointSet();
+    return nullptr;
 }
