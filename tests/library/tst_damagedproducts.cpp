@@ -8,6 +8,7 @@
 #include "widgets/ProgressThreadDialog.h"
 
 #include "H5Fixture.h"
+#include "LibraryFixture.h"
 #include "ProductSettingFixture.h"
 #include "ProgressRun.h"
 #include "StdoutCapture.h"
@@ -78,7 +79,7 @@ QStringList LogCapture::s_lines;
 
 int regist(ProductMng &lib, const QString &path, bool copy)
 {
-    return Fixture::registerProduct(lib, path, copy);
+    return Fixture::registerFile(lib, path, copy);
 }
 
 // The damaged files: a good product with one thing broken, by name.

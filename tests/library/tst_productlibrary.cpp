@@ -9,6 +9,7 @@
 
 #include "GridImageFile.h"
 #include "H5Fixture.h"
+#include "LibraryFixture.h"
 #include "ProductSettingFixture.h"
 #include "ProgressRun.h"
 #include "T1L1BCAIFixture.h"
@@ -122,7 +123,7 @@ QStringList entries(const QString &dir)
 
 int regist(ProductMng &lib, const QString &path, bool copy, int cancelAt = -1, QVector<int> *values = nullptr)
 {
-    return Fixture::registerProduct(lib, path, copy, cancelAt, values);
+    return Fixture::registerFile(lib, path, copy, cancelAt, values);
 }
 
 // Runs body in a child process without root's rights (the only way to

@@ -18,6 +18,7 @@
 #include "widgets/ProgressThreadDialog.h"
 
 #include "GridImageFile.h"
+#include "LibraryFixture.h"
 #include "ProductSettingFixture.h"
 #include "ProgressRun.h"
 #include "T1FileName.h"
@@ -45,13 +46,6 @@ class Factory : public ProductMng
 public:
     using ProductMng::createByType;
 };
-
-QStringList entries(const QString &dir)
-{
-    QStringList out = QDir(dir).entryList(QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden);
-    out.sort();
-    return out;
-}
 
 QVector<float> floatImage(const QString &path)
 {
@@ -132,36 +126,23 @@ void TstT1L23Classes::initTestCase()
 
 void TstT1L23Classes::init()
 {
-    QVERIFY(Fixture::startLibraryCase(
-        m_base, QString::fromLatin1(QTest::currentTestFunction()) + "-" + QTest::currentDataTag(), m_in));
+    m_in = Fixture::startCase(m_base, (QByteArray(QTest::currentTestFunction()) + "-" + QTest::currentDataTag()).constData());
+    QVERIFY(!m_in.isEmpty());
 }
 
 TstT1L23Classes::Read TstT1L23Classes::read(const QString &file, int cancelAt)
 {
     Read r;
-    Factory factory;
-    r.product.reset(factory.creatProduct(file));
-    if (!r.product)
-        return r;
-    r.product->saveBaseDir = QStringLiteral("lib");
-    r.product->fileFullName = file;
-    if (r.product->init() != 0) {
-        r.result = -200;
-        return r;
-    }
-    ProductInfo *p = r.product.get();
-    int result = 1;
-    const Fixture::ProgressRun run = Fixture::runWithProgress(
-        [&](CstmForm::ProgressThreadDialog &d) { result = p->ReadProduct(d); }, cancelAt);
-    r.result = result;
-    r.progress = run.values;
+    r.product = Fixture::initialisedProduct(file);
+    if (r.product)
+        r.result = Fixture::readProduct(*r.product, &r.progress, cancelAt);
     return r;
 }
 
 bool TstT1L23Classes::refusedWithoutFiles(const QString &file)
 {
     const Read r = read(file);
-    const QStringList files = r.product ? entries(r.product->storagePath) : QStringList();
+    const QStringList files = r.product ? Fixture::entriesOf(r.product->storagePath) : QStringList();
     if (r.result == -300 && files.isEmpty())
         return true;
     qWarning() << "result" << r.result << "files" << files;
@@ -356,7 +337,7 @@ void TstT1L23Classes::spectrometerRows()
     for (int k = 0; k < layers; ++k)
         files << QStringLiteral("retrieved%1.bin").arg(k);
     files.sort();
-    QCOMPARE(entries(r.product->storagePath), files);
+    QCOMPARE(Fixture::entriesOf(r.product->storagePath), files);
     for (const int k : {0, layers - 1}) {
         const QVector<float> v = floatImage(r.product->storagePath + QStringLiteral("/retrieved%1.bin").arg(k));
         QCOMPARE(cell(v, 550, 3190), float(k));
@@ -455,10 +436,10 @@ void TstT1L23Classes::radianceFileNamesAndDates()
     if (!date.isEmpty()) {
         QCOMPARE(r.product->startDate, date);
         QCOMPARE(r.product->endDate, QStringLiteral("2010/03/31 23:59:59.000"));
-        QCOMPARE(entries(r.product->storagePath),
+        QCOMPARE(Fixture::entriesOf(r.product->storagePath),
                  (QStringList{"band1Image.bin", "band2Image.bin", "band3Image.bin", "band4Image.bin"}));
     } else {
-        QCOMPARE(entries(r.product->storagePath), QStringList());
+        QCOMPARE(Fixture::entriesOf(r.product->storagePath), QStringList());
     }
 }
 
@@ -510,7 +491,7 @@ void TstT1L23Classes::cancelLeavesTheFilesWritten()
     QCOMPARE(r.result, -500);
     QCOMPARE(r.progress.last(), mark);
     // The library removes them with the storage directory.
-    QCOMPARE(entries(r.product->storagePath), written);
+    QCOMPARE(Fixture::entriesOf(r.product->storagePath), written);
 }
 
 void TstT1L23Classes::readDataIsFreed_data()
@@ -594,7 +575,7 @@ void TstT1L23Classes::spectrometerCountsAndSizes()
     Read r = read(path(type));
     QCOMPARE(r.result, -300);
     // Refused by the product's own checks, before the first image.
-    QCOMPARE(entries(r.product->storagePath), QStringList());
+    QCOMPARE(Fixture::entriesOf(r.product->storagePath), QStringList());
     QVERIFY(!r.progress.contains(39));
 }
 
@@ -679,7 +660,7 @@ void TstT1L23Classes::level3HugeCountsAreRefusedAtOnce()
     Read r = read(path(11));
     QCOMPARE(r.result, -300);
     QVERIFY2(t.elapsed() < 10000, qPrintable(QString::number(t.elapsed())));
-    QCOMPARE(entries(r.product->storagePath), QStringList());
+    QCOMPARE(Fixture::entriesOf(r.product->storagePath), QStringList());
     QCOMPARE(r.progress, (QVector<int>{20, 21, 22, 23, 24, 25}));
 }
 
@@ -714,7 +695,7 @@ void TstT1L23Classes::level3Bounds()
     QVERIFY(Fixture::writeT1L3CAI(path(12), p));
     Read r = read(path(12));
     QCOMPARE(r.result, result);
-    QCOMPARE(entries(r.product->storagePath).size(), result == 0 ? 1 : 0);
+    QCOMPARE(Fixture::entriesOf(r.product->storagePath).size(), result == 0 ? 1 : 0);
 }
 
 void TstT1L23Classes::spectrometerLevel3Interval_data()
@@ -742,7 +723,7 @@ void TstT1L23Classes::spectrometerLevel3Interval()
     QVERIFY(Fixture::writeT1L3FTS(path(8), p));
     Read r = read(path(8));
     QCOMPARE(r.result, result);
-    QCOMPARE(entries(r.product->storagePath), result == 0 ? QStringList{"XCO2.bin"} : QStringList());
+    QCOMPARE(Fixture::entriesOf(r.product->storagePath), result == 0 ? QStringList{"XCO2.bin"} : QStringList());
 }
 
 void TstT1L23Classes::spectrometerLevel3Sizes_data()

@@ -9,6 +9,7 @@
 #include "widgets/ProgressThreadDialog.h"
 
 #include "GridImageFile.h"
+#include "LibraryFixture.h"
 #include "ProductSettingFixture.h"
 #include "ProgressRun.h"
 #include "T1FileName.h"
@@ -166,20 +167,6 @@ TypeCase typeCase(int type)
     return c;
 }
 
-QStringList entries(const QString &dir)
-{
-    QStringList out = QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-    out.sort();
-    return out;
-}
-
-// lib/YYYY/MM/DD/base of a first-satellite file name.
-QString storageOf(const QString &name)
-{
-    return "lib/" + name.mid(9, 4) + "/" + name.mid(13, 2) + "/" + name.mid(15, 2) + "/"
-        + name.left(name.indexOf('.'));
-}
-
 } // namespace
 
 class TstT1L23Registration : public QObject
@@ -210,8 +197,8 @@ void TstT1L23Registration::initTestCase()
 
 void TstT1L23Registration::init()
 {
-    QVERIFY(Fixture::startLibraryCase(
-        m_base, QString::fromLatin1(QTest::currentTestFunction()) + "-" + QTest::currentDataTag(), m_in));
+    m_in = Fixture::startCase(m_base, (QByteArray(QTest::currentTestFunction()) + "-" + QTest::currentDataTag()).constData());
+    QVERIFY(!m_in.isEmpty());
 }
 
 void TstT1L23Registration::everyType_data()
@@ -237,19 +224,19 @@ void TstT1L23Registration::everyType()
         ProductMng lib;
         QVERIFY(lib.init("param", "lib"));
         QVERIFY(lib.ReadListFile());
-        QCOMPARE(Fixture::registerProduct(lib, path, copy, -1, &values), 0);
+        QCOMPARE(Fixture::registerFile(lib, path, copy, -1, &values), 0);
         const QVector<int> expected = QVector<int>{10, 12, 14, 15} + range(20, 24) + c.classProgress + QVector<int>{70, 75, 80};
         QCOMPARE(values, expected);
         QCOMPARE(lib.products.size(), 1);
     }
 
     // Exactly the image files (and the copy), no metadata file.
-    const QString storage = storageOf(name);
+    const QString storage = Fixture::storageOf(name, 9);
     QStringList expected = c.files;
     if (copy)
         expected << name;
     expected.sort();
-    QCOMPARE(entries(storage), expected);
+    QCOMPARE(Fixture::entriesOf(storage), expected);
 
     // Each file decoded on its own: the known cells, the fill everywhere
     // else.
@@ -422,17 +409,9 @@ void TstT1L23Registration::readFailures()
     }
     QVERIFY(ok);
 
-    ProductMng lib;
-    QVERIFY(lib.init("param", "lib"));
-    QVERIFY(lib.ReadListFile());
-    QVector<int> values;
-    QCOMPARE(Fixture::registerProduct(lib, path, false, -1, &values), -300);
-    QVERIFY(lib.products.isEmpty());
     // Nothing is left: no storage directory, no list entry.
-    QVERIFY(!QFileInfo::exists(storageOf(name)));
-    QCOMPARE(entries("lib"), QStringList());
-    // The file was read no further than its classes' reading.
-    QVERIFY(values.last() < 70);
+    const QString left = Fixture::registrationLeavesNothing(path, false, -300);
+    QVERIFY2(left.isEmpty(), qPrintable(left));
 }
 
 void TstT1L23Registration::cancels_data()
@@ -460,10 +439,10 @@ void TstT1L23Registration::cancels()
     QVERIFY(lib.init("param", "lib"));
     QVERIFY(lib.ReadListFile());
     QVector<int> values;
-    QCOMPARE(Fixture::registerProduct(lib, path, true, mark, &values), -500);
+    QCOMPARE(Fixture::registerFile(lib, path, true, mark, &values), -500);
     QCOMPARE(values.last(), mark);
     QVERIFY(lib.products.isEmpty());
-    QVERIFY(!QFileInfo::exists(storageOf(name)));
+    QVERIFY(!QFileInfo::exists(Fixture::storageOf(name, 9)));
     QVERIFY(!QFileInfo::exists("lib/product_list.csv"));
     // The product file itself is untouched.
     QVERIFY(QFileInfo::exists(path));
