@@ -67,13 +67,16 @@ void mapJob(const QString &work, int count, int runs)
         std::printf("  unexpected library (%d products)\n", int(list.size()));
         return;
     }
+    w.mapViewMain(list);
+    const double before = Bench::statusMb("VmRSS:");
     Bench::resetPeak();
     const double ms = medianMs(runs, [&] { w.mapViewMain(list); });
     int drawn = 0;
     for (const TalirData::ProductInfo *p : list)
         drawn += p->isOnMap ? 1 : 0;
-    std::printf("  whole job: %.0f ms (median of %d), %d drawn, %d raster layers, peak memory %.0f MB\n", ms, runs,
-                drawn, w.layersCtrl()->GetLayerItemCount(), Bench::statusMb("VmHWM:"));
+    std::printf("  whole job: %.0f ms (median of %d), %d drawn, %d raster layers; resident before %.0f MB, peak "
+                "%.0f MB\n",
+                ms, runs, drawn, w.layersCtrl()->GetLayerItemCount(), before, Bench::statusMb("VmHWM:"));
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 // copied into N records (default 1000), each with its own storage directory
 // of metadata files.
 //
-//   bench_startup [records]   (the build's ready base directory is used)
+//   bench_startup [records [runs]]   (the build's ready base directory is used)
 
 #include "BenchBase.h"
 
@@ -132,6 +132,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const double appMs = processTimer.nsecsElapsed() / 1e6;
     const int records = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000;
+    const int runs = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 5;
 
     QTemporaryDir temp;
     if (!temp.isValid() || !Bench::makeBaseDir(temp.filePath(QStringLiteral("base"))))
@@ -142,7 +143,7 @@ int main(int argc, char **argv)
 
     std::printf("\nstart-up to the shown window (QApplication itself: %.0f ms)\n", appMs);
     std::printf("  %-6s %10s %10s %10s %10s %10s %6s\n", "run", "built", "init", "shown", "total", "peak MB", "rows");
-    for (int run = 0; run < 5; ++run) {
+    for (int run = 0; run < runs; ++run) {
         const Startup s = startOnce();
         std::printf("  %-6d %10.1f %10.1f %10.1f %10.1f %10.0f %6d\n", run, s.built, s.init, s.shown, s.total, s.peak,
                     s.rows);

@@ -1,7 +1,9 @@
 #include "map/LayersCtrl.h"
 
 #include "map/CanvasCutter.h"
+#include "map/LayerLoad.h"
 #include "map/MapBillboard.h"
+#include "map/ParallelRows.h"
 #include "map/PointLayer.h"
 #include "map/RasterLayer.h"
 #include "map/ReferenceMap.h"
@@ -87,18 +89,7 @@ bool LayersCtrl::addMappedImage(const QString &redPath, const QString &greenPath
                                 const tag_RGBColor &color, const ImgDataType &type)
 {
     RasterLayer layer;
-    bool ok = false;
-    switch (type) {
-    case IDT_SHORT:
-        ok = layer.loadImage(redPath, greenPath, bluePath, color, short(0));
-        break;
-    case IDT_FLOAT:
-        ok = layer.loadImage(redPath, greenPath, bluePath, color, float(0));
-        break;
-    default:
-        return false;
-    }
-    if (!ok)
+    if (!LayerLoad::rgb(redPath, greenPath, bluePath, color, type).loadInto(layer))
         return false;
     layer.DrawItem(&m_canvas);
     ++m_rasterCount;
@@ -108,26 +99,39 @@ bool LayersCtrl::addMappedImage(const QString &redPath, const QString &greenPath
 bool LayersCtrl::addMappedImage(const QString &path, QVector<tag_ColorCode> &palette, const ImgDataType &type)
 {
     RasterLayer layer;
-    bool ok = false;
-    switch (type) {
-    case IDT_SHORT:
-        ok = layer.loadImage(path, palette, short(0));
-        break;
-    case IDT_FLOAT:
-        ok = layer.loadImage(path, palette, float(0));
-        break;
-    case IDT_CHAR:
-        ok = layer.loadImage(path, palette, char(0));
-        break;
-    case IDT_UCHAR:
-        ok = layer.loadImage(path, palette, static_cast<unsigned char>(0));
-        break;
-    default:
-        return false;
-    }
-    if (!ok)
+    if (!LayerLoad::palette(path, palette, type).loadInto(layer))
         return false;
     layer.DrawItem(&m_canvas);
+    ++m_rasterCount;
+    return true;
+}
+
+bool LayersCtrl::addLoaded(LayerLoad &load)
+{
+    if (!load.isLoaded())
+        return false;
+    if (load.kind() == LayerLoad::Points)
+        return addObsPoints(load.latitudes(), load.longitudes(), load.prodIndex());
+    const QImage &colours = load.colours();
+    if (colours.size() != m_canvas.size() || colours.format() != m_canvas.format())
+        return false;
+    // Every opaque pixel of the loaded colours is one DrawItem would have
+    // painted; the others leave the canvas as it is.
+    const int width = m_canvas.width();
+    uchar *bits = m_canvas.bits();
+    const qsizetype stride = m_canvas.bytesPerLine();
+    const uchar *from = colours.constBits();
+    const qsizetype fromStride = colours.bytesPerLine();
+    ParallelRows::run(m_canvas.height(), [=](int first, int last) {
+        for (int row = first; row < last; ++row) {
+            auto *out = reinterpret_cast<QRgb *>(bits + row * stride);
+            const auto *in = reinterpret_cast<const QRgb *>(from + row * fromStride);
+            for (int col = 0; col < width; ++col) {
+                if (in[col] != 0)
+                    out[col] = in[col];
+            }
+        }
+    });
     ++m_rasterCount;
     return true;
 }

@@ -2,6 +2,7 @@
 #define TALIRLAYER_T2IMAGEDATA_H
 
 #include "map/BitType.h"
+#include "map/PageBuffer.h"
 #include "widgets/ColorRecords.h"
 
 #include <QVector>
@@ -26,14 +27,14 @@ public:
     // A new zero-filled buffer with the default display ranges of the type.
     bool Create(int width, int height, BitType type);
     void Destroy();
-    bool IsCreated() const { return m_buffer != nullptr; }
+    bool IsCreated() const { return !m_buffer.isNull(); }
 
     int GetImageWidth() const { return m_width; }
     int GetImageHeight() const { return m_height; }
     BitType GetBitType() const { return m_type; }
     int GetLineSize() const { return m_lineSize; }
-    unsigned char *GetImagePtr() { return m_buffer.get(); }
-    const unsigned char *GetImagePtr() const { return m_buffer.get(); }
+    unsigned char *GetImagePtr() { return m_buffer.data(); }
+    const unsigned char *GetImagePtr() const { return m_buffer.data(); }
 
     // Bytes per row of a buffer of that type and width; 0 for an unknown type
     // or a row that does not fit an int.
@@ -72,10 +73,7 @@ private:
     int m_height = 0;
     BitType m_type = BT_NONE;
     int m_lineSize = 0;
-    struct FreeBuffer {
-        void operator()(unsigned char *p) const;
-    };
-    std::unique_ptr<unsigned char[], FreeBuffer> m_buffer;
+    PageBuffer m_buffer;
     double m_dispMin[3] = {0.0, 0.0, 0.0};
     double m_dispMax[3] = {1.0, 1.0, 1.0};
 
