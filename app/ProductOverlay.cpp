@@ -114,7 +114,9 @@ ProductOverlay::ProductOverlay(TalirData::ProductInfo &product, int index, Talir
 
 bool ProductOverlay::draw()
 {
-    return plan() && load() && add();
+    if (!plan())
+        return false;
+    return settle(m_layers.addOverlay(m_load));
 }
 
 bool ProductOverlay::plan()
@@ -136,6 +138,11 @@ bool ProductOverlay::add()
 {
     const bool added = m_layers.addLoaded(m_load);
     m_load.release();
+    return settle(added);
+}
+
+bool ProductOverlay::settle(bool added)
+{
     m_drewPalette = added && m_isPalette;
     if (!m_drewPalette)
         m_codes.clear();

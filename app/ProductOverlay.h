@@ -36,15 +36,16 @@ public:
     ProductOverlay(TalirData::ProductInfo &product, int index, TalirLayer::LayersCtrl &layers,
                    const MapColorSetting &colors);
 
-    // True when the layer controller accepted the overlay: plan(), then
-    // load() and add() at once.
+    // True when the layer controller accepted the overlay: plan(), then the
+    // controller's add operation of the overlay's kind.
     bool draw();
 
-    // The steps of draw(). plan() runs the product's row: true when it named
-    // an overlay. load() reads and colours it; it touches neither the product
-    // nor the settings nor the controller, so the overlays of several
-    // products may load at once on any threads. add() hands the loaded
-    // overlay to the layer controller and frees it; true when accepted.
+    // draw() in steps, for loading the overlays of several products at once.
+    // plan() runs the product's row: true when it named an overlay. load()
+    // reads and colours it; it touches neither the product nor the settings
+    // nor the controller, so several may run at once on any threads. add()
+    // hands the loaded overlay to the layer controller, which adds it as
+    // draw() would have, and frees it; true when accepted.
     bool plan();
     bool load();
     bool add();
@@ -77,6 +78,9 @@ public:
     bool points(QVector<float> lat, QVector<float> lon);
 
 private:
+    // After the controller's answer: whether a palette was drawn.
+    bool settle(bool added);
+
     TalirData::ProductInfo &m_product;
     int m_index;
     TalirLayer::LayersCtrl &m_layers;

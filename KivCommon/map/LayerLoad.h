@@ -37,6 +37,9 @@ public:
 
     Kind kind() const { return m_kind; }
     const QStringList &paths() const { return m_paths; }
+    const tag_RGBColor &rgbColor() const { return m_rgb; }
+    QVector<tag_ColorCode> &palette() { return m_palette; }
+    const LayersCtrl::ImgDataType &type() const { return m_type; }
 
     // Loads the raster overlay into layer as the controller's add operation
     // does (the raster layer's debug lines included); false for another kind

@@ -106,6 +106,21 @@ bool LayersCtrl::addMappedImage(const QString &path, QVector<tag_ColorCode> &pal
     return true;
 }
 
+bool LayersCtrl::addOverlay(LayerLoad &overlay)
+{
+    switch (overlay.kind()) {
+    case LayerLoad::Rgb:
+        return addMappedImage(overlay.paths().at(0), overlay.paths().at(1), overlay.paths().at(2), overlay.rgbColor(),
+                              overlay.type());
+    case LayerLoad::Palette:
+        return addMappedImage(overlay.paths().at(0), overlay.palette(), overlay.type());
+    case LayerLoad::Points:
+        return addObsPoints(overlay.latitudes(), overlay.longitudes(), overlay.prodIndex());
+    default:
+        return false;
+    }
+}
+
 bool LayersCtrl::addLoaded(LayerLoad &load)
 {
     if (!load.isLoaded())
