@@ -5,18 +5,16 @@
 // copied into N records (default 1000), each with its own storage directory
 // of metadata files.
 //
-//   bench_startup [records [runs]]   (the build's ready base directory is used)
+//   bench_startup [records [runs [base directory to keep]]]
+//
+// The build's ready base directory is copied. With a third argument the base
+// directory with its library is laid out there and kept, for
+// startup_process.sh, which times the program itself.
 
+#include "AppTestSupport.h"
 #include "BenchBase.h"
 
 #include "DialogColorSetting.h"
-#include "MainWindow.h"
-#include "MapColorSetting.h"
-#include "StateInfo.h"
-#include "UserAppIni.h"
-#include "ViewColorSetting.h"
-
-#include "TalirData/ProductSetting.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -64,27 +62,6 @@ bool cloneLibrary(int count)
     return list.write(out) == out.size();
 }
 
-// Forgets the settings read so far, as a new process would start.
-void resetSettings()
-{
-    delete UserAppIni::ins;
-    UserAppIni::ins = nullptr;
-    delete StateInfo::ins;
-    StateInfo::ins = nullptr;
-    delete TalirData::ProductSetting::ins;
-    TalirData::ProductSetting::ins = nullptr;
-    if (MapColorSetting::ins != MapColorSetting::insDefault)
-        delete MapColorSetting::ins;
-    MapColorSetting::ins = nullptr;
-    delete MapColorSetting::insDefault;
-    MapColorSetting::insDefault = nullptr;
-    if (ViewColorSetting::ins != ViewColorSetting::insDefault)
-        delete ViewColorSetting::ins;
-    ViewColorSetting::ins = nullptr;
-    delete ViewColorSetting::insDefault;
-    ViewColorSetting::insDefault = nullptr;
-}
-
 struct Startup {
     double built = 0, init = 0, shown = 0, total = 0, peak = 0;
     int rows = 0;
@@ -92,7 +69,7 @@ struct Startup {
 
 Startup startOnce()
 {
-    resetSettings();
+    AppTest::resetSettings();
     Startup s;
     Bench::resetPeak();
     QElapsedTimer t;
@@ -135,10 +112,11 @@ int main(int argc, char **argv)
     const int runs = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 5;
 
     QTemporaryDir temp;
-    if (!temp.isValid() || !Bench::makeBaseDir(temp.filePath(QStringLiteral("base"))))
+    const QString work = argc > 3 ? QDir(QString::fromLocal8Bit(argv[3])).absolutePath() : temp.path();
+    if (!temp.isValid() || !Bench::makeBaseDir(work + QStringLiteral("/base")))
         return 1;
     std::printf("library of %d type-1 records (one registration copied)...\n", records);
-    if (!Bench::registerType1(1, 200, temp.filePath(QStringLiteral("inbox"))) || !cloneLibrary(records))
+    if (!Bench::registerType1(1, 200, work + QStringLiteral("/inbox")) || !cloneLibrary(records))
         return 1;
 
     std::printf("\nstart-up to the shown window (QApplication itself: %.0f ms)\n", appMs);
@@ -150,7 +128,7 @@ int main(int argc, char **argv)
     }
 
     // The parts of init() that depend on the library or the colour dialog.
-    resetSettings();
+    AppTest::resetSettings();
     UserAppIni::getData();
     MapColorSetting::getData();
     ViewColorSetting::getData();

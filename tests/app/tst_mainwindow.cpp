@@ -83,6 +83,16 @@ private:
         return w.findChild<T *>(QLatin1String(name));
     }
     QVector<TalirData::ProductInfo *> overlappingProducts(MainWindow &w);
+    // An NDVI product whose image file holds 0.5 in every cell.
+    TestProduct *addNdviWithImage(MainWindow &w, const QString &name)
+    {
+        TestProduct *p = addProduct(w, TalirData::T1L3CAI_NDVI, QStringLiteral("TALIR"), QStringLiteral("CAI"), name);
+        p->code = QStringLiteral("NDVI");
+        QDir().mkpath(p->storagePath);
+        return Fixture::writeGridImage(p->storagePath + QStringLiteral("/image.bin"), Fixture::gridArray<float>(0.5f))
+            ? p
+            : nullptr;
+    }
 
 private slots:
     void initTestCase();
@@ -854,10 +864,8 @@ void TestMainWindow::colourDialogBuiltOnFirstUse()
     QCOMPARE(&w->colorDialog(), &dialog);
 
     // "適用" redraws what the map shows.
-    auto *p = addProduct(*w, TalirData::T1L3CAI_NDVI, "TALIR", "CAI", "ndvi");
-    p->code = QStringLiteral("NDVI");
-    QDir().mkpath(p->storagePath);
-    QVERIFY(Fixture::writeGridImage(p->storagePath + QStringLiteral("/image.bin"), Fixture::gridArray<float>(0.5f)));
+    TestProduct *p = addNdviWithImage(*w, QStringLiteral("ndvi"));
+    QVERIFY(p);
     p->isOnMap = true;
     w->viewProdTable(true);
     AppTest::whenShown<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); });
