@@ -68,7 +68,7 @@ int T1L1BCAIProductInfo::getObsDate(hid_t fileId)
     }
     startDate = QString(times.first()).replace(QLatin1Char('-'), QLatin1Char('/'));
     endDate = QString(times.last()).replace(QLatin1Char('-'), QLatin1Char('/'));
-    return RESULT_OK;
+    return checkObsDates();
 }
 
 int T1L1BCAIProductInfo::getLatLon(hid_t fileId)
