@@ -11,6 +11,7 @@
 #include <QImage>
 
 #include <cstring>
+#include <vector>
 
 namespace TalirLayer {
 
@@ -169,10 +170,12 @@ void RasterLayer::DrawItem(QImage *canvas)
     const qsizetype stride = canvas->bytesPerLine();
     const T2ImageData *data = m_data.get();
     ParallelRows::run(height, [=](int first, int last) {
+        std::vector<quint32> colours(size_t(width), 0u);
         for (int row = first; row < last; ++row) {
+            data->GetTgtColorRow(row, colours.data());
             auto *line = reinterpret_cast<QRgb *>(bits + row * stride);
             for (int col = 0; col < width; ++col) {
-                const quint32 c = data->GetTgtColor(col, row);
+                const quint32 c = colours[size_t(col)];
                 if ((c >> 24) == 0)
                     continue;
                 line[col] = qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));

@@ -4,6 +4,7 @@
 
 #include <QDebug>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -278,6 +279,42 @@ quint32 T2ImageData::GetTgtColor(int x, int y) const
         return getColor_BT_3203(x, y);
     default:
         return 0;
+    }
+}
+
+void T2ImageData::GetTgtColorRow(int y, quint32 *out) const
+{
+    if (m_buffer.isNull() || y < 0 || y >= m_height)
+        return;
+    const int w = m_width;
+    switch (m_type) {
+    case BT_0801:
+        for (int x = 0; x < w; ++x)
+            out[x] = getColor_BT_0801(x, y);
+        break;
+    case BT_1601:
+        for (int x = 0; x < w; ++x)
+            out[x] = getColor_BT_1601(x, y);
+        break;
+    case BT_0803:
+        for (int x = 0; x < w; ++x)
+            out[x] = getColor_BT_0803(x, y);
+        break;
+    case BT_3201:
+        for (int x = 0; x < w; ++x)
+            out[x] = getColor_BT_3201(x, y);
+        break;
+    case BT_1603:
+        for (int x = 0; x < w; ++x)
+            out[x] = getColor_BT_1603(x, y);
+        break;
+    case BT_3203:
+        for (int x = 0; x < w; ++x)
+            out[x] = getColor_BT_3203(x, y);
+        break;
+    default:
+        std::fill(out, out + w, 0u);
+        break;
     }
 }
 

@@ -51,6 +51,10 @@ public:
     // Display colour of a pixel; 0 when empty or outside the image. Safe to
     // call from several threads at once once the buffer is filled.
     quint32 GetTgtColor(int x, int y) const;
+    // The display colours of the pixels of row y, as GetTgtColor gives them
+    // one by one, into out (the image width); nothing for a row outside the
+    // image. Safe from several threads at once, like GetTgtColor.
+    void GetTgtColorRow(int y, quint32 *out) const;
 
     static constexpr quint32 kOpaqueBlack = 0xFF000000u;
 
