@@ -3,13 +3,16 @@
 # starting the process to its main window mapped on an X server (Xvfb), for
 # several starts. The library is laid out by bench_startup.
 #
-#   bench/startup_process.sh BUILD_DIR [records] [starts]
+#   bench/startup_process.sh BUILD_DIR [records] [starts] [program]
 #
-# Needs Xvfb and xwininfo (Debian's xvfb and x11-utils).
+# The program defaults to BUILD_DIR/app/plumar; another build's program can
+# be timed on the same library. Needs Xvfb and xwininfo (Debian's xvfb and
+# x11-utils).
 set -eu
 build=$(cd "$1" && pwd)
 records=${2:-1000}
 starts=${3:-5}
+program=${4:-$build/app/plumar}
 work=$(mktemp -d)
 display=:$((50 + $$ % 50))
 
@@ -23,12 +26,26 @@ echo "start-up of plumar to its shown window, library of $records records (ms)"
 i=0
 while [ "$i" -lt "$starts" ]; do
     begin=$(date +%s%N)
-    DISPLAY=$display QT_LOGGING_RULES='*.debug=false' "$build/app/plumar" "$work/base" > /dev/null 2>&1 &
-    program=$!
-    until xwininfo -display "$display" -name PLUMAR 2> /dev/null | grep -q IsViewable; do sleep 0.002; done
+    DISPLAY=$display QT_LOGGING_RULES='*.debug=false' "$program" "$work/base" > /dev/null 2>&1 &
+    pid=$!
+    polls=0
+    until xwininfo -display "$display" -name PLUMAR 2> /dev/null | grep -q IsViewable; do
+        polls=$((polls + 1))
+        if ! kill -0 "$pid" 2> /dev/null; then
+            wait "$pid" && status=0 || status=$?
+            echo "  start $i: ended with status $status before its window was shown"
+            exit 1
+        fi
+        if [ "$polls" -gt 5000 ]; then
+            echo "  start $i: no main window"
+            kill "$pid"
+            exit 1
+        fi
+        sleep 0.002
+    done
     end=$(date +%s%N)
     echo "  start $i: $(( (end - begin) / 1000000 ))"
-    kill "$program"
-    wait "$program" 2> /dev/null || true
+    kill "$pid"
+    wait "$pid" 2> /dev/null || true
     i=$((i + 1))
 done

@@ -1,5 +1,6 @@
 #include "map/LayerLoad.h"
 
+#include "map/PageBuffer.h"
 #include "map/RasterLayer.h"
 
 namespace TalirLayer {
@@ -76,12 +77,10 @@ bool LayerLoad::load()
         return false;
     // The colours go into a transparent image of the canvas's size: a pixel
     // that DrawItem would paint is opaque there, any other stays 0.
-    constexpr int kStride = RasterLayer::kGridWidth * 4;
-    m_colourBuffer = PageBuffer(size_t(kStride) * RasterLayer::kGridHeight);
-    if (m_colourBuffer.isNull())
+    m_colours = PageBuffer::zeroImage(RasterLayer::kGridWidth, RasterLayer::kGridHeight,
+                                      QImage::Format_ARGB32_Premultiplied);
+    if (m_colours.isNull())
         return false;
-    m_colours = QImage(m_colourBuffer.data(), RasterLayer::kGridWidth, RasterLayer::kGridHeight, kStride,
-                       QImage::Format_ARGB32_Premultiplied);
     layer.DrawItem(&m_colours);
     m_loaded = true;
     return true;
@@ -91,7 +90,6 @@ void LayerLoad::release()
 {
     m_loaded = false;
     m_colours = QImage();
-    m_colourBuffer.reset();
 }
 
 } // namespace TalirLayer

@@ -2,7 +2,6 @@
 #define TALIRLAYER_LAYERLOAD_H
 
 #include "map/LayersCtrl.h"
-#include "map/PageBuffer.h"
 #include "widgets/ColorRecords.h"
 
 #include <QImage>
@@ -69,8 +68,7 @@ private:
     QVector<float> m_lon;
     int m_prodIndex = 0;
     bool m_loaded = false;
-    PageBuffer m_colourBuffer;
-    QImage m_colours; // over m_colourBuffer
+    QImage m_colours;
 };
 
 } // namespace TalirLayer

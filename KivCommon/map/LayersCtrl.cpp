@@ -3,6 +3,7 @@
 #include "map/CanvasCutter.h"
 #include "map/LayerLoad.h"
 #include "map/MapBillboard.h"
+#include "map/PageBuffer.h"
 #include "map/ParallelRows.h"
 #include "map/PointLayer.h"
 #include "map/RasterLayer.h"
@@ -73,8 +74,13 @@ void LayersCtrl::initLayers()
 
 void LayersCtrl::resetRasterLayer()
 {
-    m_canvas = QImage(kCanvasWidth, kCanvasHeight, QImage::Format_ARGB32_Premultiplied);
-    m_canvas.fill(0);
+    // Transparent black from the start: the pages stay untouched until an
+    // overlay paints them.
+    m_canvas = PageBuffer::zeroImage(kCanvasWidth, kCanvasHeight, QImage::Format_ARGB32_Premultiplied);
+    if (m_canvas.isNull()) {
+        m_canvas = QImage(kCanvasWidth, kCanvasHeight, QImage::Format_ARGB32_Premultiplied);
+        m_canvas.fill(0);
+    }
 }
 
 void LayersCtrl::clearLayer()

@@ -91,6 +91,21 @@ PageBuffer &PageBuffer::operator=(PageBuffer &&other) noexcept
     return *this;
 }
 
+QImage PageBuffer::zeroImage(int width, int height, QImage::Format format)
+{
+    if (width <= 0 || height <= 0)
+        return QImage();
+    const qsizetype stride = qsizetype(width) * 4;
+    auto *buffer = new PageBuffer(size_t(stride) * size_t(height));
+    if (buffer->isNull()) {
+        delete buffer;
+        return QImage();
+    }
+    return QImage(
+        buffer->data(), width, height, stride, format, [](void *info) { delete static_cast<PageBuffer *>(info); },
+        buffer);
+}
+
 void PageBuffer::reset()
 {
     if (m_data) {

@@ -1,6 +1,8 @@
 #ifndef TALIRLAYER_PAGEBUFFER_H
 #define TALIRLAYER_PAGEBUFFER_H
 
+#include <QImage>
+
 #include <cstddef>
 
 namespace TalirLayer {
@@ -22,6 +24,11 @@ public:
     PageBuffer &operator=(PageBuffer &&other) noexcept;
     PageBuffer(const PageBuffer &) = delete;
     PageBuffer &operator=(const PageBuffer &) = delete;
+
+    // A transparent image of a 32-bit format over a buffer of its own, freed
+    // with the image's last copy: the zero pages of a large one cost nothing
+    // until painted. A null image when the memory cannot be had.
+    static QImage zeroImage(int width, int height, QImage::Format format);
 
     bool isNull() const { return m_data == nullptr; }
     unsigned char *data() const { return m_data; }
