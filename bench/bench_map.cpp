@@ -115,6 +115,13 @@ int main(int argc, char **argv)
     const QString swathFile = dir.filePath(QStringLiteral("swath.bin"));
     if (!Fixture::writeGridImage(swathFile, swath))
         return 1;
+    // The smooth field in every cell, to two decimals as products give values.
+    auto rounded = field;
+    for (float &v : rounded)
+        v = std::round(v * 100.0f) / 100.0f;
+    const QString roundedFile = dir.filePath(QStringLiteral("rounded.bin"));
+    if (!Fixture::writeGridImage(roundedFile, rounded))
+        return 1;
     const QString floatFile = dir.filePath(QStringLiteral("field.bin"));
     const QString shortFile = dir.filePath(QStringLiteral("plane.bin"));
     if (!Fixture::writeGridImage(floatFile, field) || !Fixture::writeGridImage(shortFile, plane))
@@ -134,6 +141,7 @@ int main(int argc, char **argv)
         std::printf("  %-35s %5.1f ms\n", label, ms);
     };
     paletteLoad("float, palette, data in every cell:", floatFile, float(0));
+    paletteLoad("  the same to two decimals:", roundedFile, float(0));
     paletteLoad("float, palette, swath (1/3 data):", swathFile, float(0));
     paletteLoad("signed 16-bit, palette:", shortFile, short(0));
     const double loadRgb = medianMs(kRuns, [&] {
@@ -143,20 +151,19 @@ int main(int argc, char **argv)
     });
     std::printf("  signed 16-bit, RGB of 3 files:      %5.1f ms\n", loadRgb);
     {
+        // The float layer with data in every cell taken apart: the file read
+        // and decompressed into the buffer, the colouring, and Qt's zlib
+        // decompression of the same bytes for comparison.
         RasterLayer layer;
-        QElapsedTimer t;
-        t.start();
-        layer.loadImage(floatFile, palette, float(0));
-        const double load = t.nsecsElapsed() / 1e6;
-        t.restart();
-        layer.DrawItem(&canvas);
-        const double colour = t.nsecsElapsed() / 1e6;
+        const double load = medianMs(kRuns, [&] { layer.loadImage(floatFile, palette, float(0)); });
+        const double colour = medianMs(kRuns, [&] { layer.DrawItem(&canvas); });
         QFile file(floatFile);
         file.open(QIODevice::ReadOnly);
         const QByteArray compressed = file.readAll();
         const double inflate = medianMs(kRuns, [&] { qUncompress(compressed); });
-        std::printf("  (float: read and decompress %.1f ms, of which zlib inflate alone %.1f ms; colour %.1f ms)\n",
-                    load, inflate, colour);
+        std::printf("  (float, every cell, %.1f MB compressed: read and decompressed %.1f ms, coloured %.1f ms; "
+                    "Qt's zlib decompression of the same file %.1f ms)\n",
+                    compressed.size() / 1048576.0, load, colour, inflate);
     }
 
     mapJob(dir.path(), 10, 5);
