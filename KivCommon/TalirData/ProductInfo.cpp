@@ -106,6 +106,26 @@ int ProductInfo::checkObsDates(const QString &format) const
     return RESULT_OK;
 }
 
+bool ProductInfo::hasShape(const hid_t &fileId, const char *path, const QVector<qint64> &shape)
+{
+    QVector<qint64> dims;
+    if (tlkfuncReadDims(fileId, path, dims) != 0 || dims != shape) {
+        qDebug() << "read err : shape of" << path << dims << "expected" << shape;
+        return false;
+    }
+    return true;
+}
+
+bool ProductInfo::holdsOneValue(const hid_t &fileId, const char *path)
+{
+    QVector<qint64> dims;
+    if (tlkfuncReadDims(fileId, path, dims) != 0 || !(dims.isEmpty() || dims == QVector<qint64>{1})) {
+        qDebug() << "read err : shape of" << path << dims << "expected one value";
+        return false;
+    }
+    return true;
+}
+
 QString ProductInfo::logTime()
 {
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"));

@@ -188,6 +188,16 @@ protected:
     // naming the text that is no date.
     int checkObsDates(const QString &format = dateTextFormat()) const;
 
+    // Shape checks a class makes before it reads, so that values, positions
+    // and counts agree in shape and not only in number (a transposed or
+    // flat array has the right number of elements). True when the dataset
+    // has exactly these extents; false, after a debug line "read err :
+    // shape of" naming it, when it has others or cannot be asked.
+    static bool hasShape(const hid_t &fileId, const char *path, const QVector<qint64> &shape);
+    // True when the dataset holds one value: a scalar, or one element of
+    // rank 1.
+    static bool holdsOneValue(const hid_t &fileId, const char *path);
+
     // Sets a progress value and tells whether the user cancelled.
     static bool progressCanceled(CstmForm::ProgressThreadDialog &dialog, int value);
     static bool isCanceled(CstmForm::ProgressThreadDialog &dialog);

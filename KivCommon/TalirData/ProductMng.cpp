@@ -446,6 +446,7 @@ int ProductMng::RegiNewProduct(QString path, bool copy, CstmForm::ProgressThread
         return RESULT_DIR_NOT_CREATED;
     }
 
+    m_lastStorageDir.clear();
     ProductInfo *record = creatProduct(path);
     if (!record) {
         qDebug() << "file name is invalid, fullfileName:" << path;
@@ -480,6 +481,8 @@ int ProductMng::RegiNewProduct(QString path, bool copy, CstmForm::ProgressThread
     // directory and renamed into place only when it is complete, so that a
     // registration cut short leaves no half product in the library.
     const QString finalDir = record->storagePath;
+    if (r == 0)
+        m_lastStorageDir = finalDir;
 
     dialog.setIndividualProgressValue(14);
     if (dialog.wasCanceled()) {

@@ -8,9 +8,12 @@
 #include "MainWindow.h"
 
 #include "GridImageFixture.h"
+#include "ProductSettingFixture.h"
 #include "ProgressRun.h"
+#include "../map/TestTileServer.h"
 
 #include "map/LayersCtrl.h"
+#include "map/Tile.h"
 #include "map/TileGrid.h"
 #include "widgets/FormPaletteImage.h"
 
@@ -24,6 +27,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
 #include <QtTest>
@@ -105,6 +109,7 @@ private slots:
     void baseMapChoice();
     void zoomFromFilesIsBounded_data();
     void zoomFromFilesIsBounded();
+    void unreadListEntriesAreToldOnce();
     void messageBoxTitles();
     void filters_data();
     void filters();
@@ -124,6 +129,7 @@ private slots:
     void colourDialogBuiltOnFirstUse();
     void clearAndSwitchMap();
     void closeSavesState();
+    void webTileNotice();
 };
 
 void TestMainWindow::initTestCase()
@@ -144,25 +150,40 @@ void TestMainWindow::startupFailures_data()
     QTest::addColumn<QString>("file2");
     QTest::addColumn<QByteArray>("text2");
     QTest::addColumn<QString>("named");
+    QTest::addColumn<QString>("detail"); // what follows the warning's usual text
     const QByteArray gone;
-    QTest::newRow("userApp.ini missing") << "userApp.ini" << gone << "" << gone << "userApp.ini";
-    QTest::newRow("no base map") << "userApp.ini" << QByteArray("[Map]\nmapNum=0\n") << "" << gone << "userApp.ini";
+    QTest::newRow("userApp.ini missing") << "userApp.ini" << gone << "" << gone << "userApp.ini" << "";
+    QTest::newRow("no base map") << "userApp.ini" << QByteArray("[Map]\nmapNum=0\n") << "" << gone << "userApp.ini" << "";
     QTest::newRow("no usable base map")
         << "userApp.ini" << QByteArray("[Map]\nmapNum=1\n[Map_0]\nname=gone\nmapPath=no/such/tiles\n") << "" << gone
-        << "userApp.ini";
+        << "userApp.ini" << "";
     QTest::newRow("map colours and default missing")
-        << "mapColorSettingDefault.ini" << gone << "mapColorSetting.ini" << gone << "mapColorSetting.ini";
+        << "mapColorSettingDefault.ini" << gone << "mapColorSetting.ini" << gone << "mapColorSetting.ini" << "";
     QTest::newRow("map colours broken")
         << "mapColorSetting.ini" << QByteArray("[TRB0]\nRGBview=true\nRGB_R=1,0,255\n") << "" << gone
-        << "mapColorSetting.ini";
+        << "mapColorSetting.ini" << "";
     QTest::newRow("viewer colours and default missing")
-        << "viewerColorSettingDefault.ini" << gone << "" << gone << "viewerColorSettingDefault.ini";
+        << "viewerColorSettingDefault.ini" << gone << "" << gone << "viewerColorSettingDefault.ini" << "";
     QTest::newRow("viewer colours broken")
         << "viewerColorSetting.ini" << QByteArray("[TRB0]\nRGB_R=1,2\n") << "" << gone
-        << "viewerColorSettingDefault.ini";
-    QTest::newRow("product settings missing") << "productSetting.ini" << gone << "" << gone << "productSetting.ini";
+        << "viewerColorSettingDefault.ini" << "";
+    QTest::newRow("product settings missing") << "productSetting.ini" << gone << "" << gone << "productSetting.ini"
+                                              << "";
+    // A broken product settings file: the message names the group, the key
+    // and the value.
     QTest::newRow("product settings lack a key")
-        << "productSetting.ini" << QByteArray("[TRB0]\nintervalDeg=0.5\n") << "" << gone << "productSetting.ini";
+        << "productSetting.ini" << QByteArray("[TRB0]\nintervalDeg=0.5\n") << "" << gone << "productSetting.ini"
+        << QStringLiteral("グループ：T1L2FTSSWIR\n キー：intervalDeg\n 値：（値がありません）\n");
+    QTest::newRow("product settings value no number")
+        << "productSetting.ini" << Fixture::productSettingText({{"CLDD/intervalDeg", "abc"}})
+        << "" << gone << "productSetting.ini" << QStringLiteral("グループ：CLDD\n キー：intervalDeg\n 値：\"abc\"\n");
+    QTest::newRow("product settings value out of range")
+        << "productSetting.ini" << Fixture::productSettingText({{"TRB0/intervalDeg", "0"}})
+        << "" << gone << "productSetting.ini" << QStringLiteral("グループ：TRB0\n キー：intervalDeg\n 値：\"0\"\n");
+    QTest::newRow("product settings value a list")
+        << "productSetting.ini" << Fixture::productSettingText({{"TTGP/intervalDeg", "0.1,0.2"}})
+        << "" << gone << "productSetting.ini"
+        << QStringLiteral("グループ：TTGP\n キー：intervalDeg\n 値：\"0.1,0.2\"\n");
 }
 
 // Each unusable settings file stops the start with exit code 1 after one
@@ -174,6 +195,7 @@ void TestMainWindow::startupFailures()
     QFETCH(QString, file2);
     QFETCH(QByteArray, text2);
     QFETCH(QString, named);
+    QFETCH(QString, detail);
     const QString config = base() + QStringLiteral("/config/");
     for (const auto &f : {qMakePair(file, text), qMakePair(file2, text2)}) {
         if (f.first.isEmpty())
@@ -187,7 +209,7 @@ void TestMainWindow::startupFailures()
     QCOMPARE(AppEntry::run({QStringLiteral("plumar"), base()}), 1);
     QCOMPARE(boxes.boxes.size(), 1);
     QCOMPARE(boxes.boxes.at(0).title, QStringLiteral("警告"));
-    QCOMPARE(boxes.boxes.at(0).text, QLatin1Char('[') + named + QLatin1Char(']') + kAbort);
+    QCOMPARE(boxes.boxes.at(0).text, QLatin1Char('[') + named + QLatin1Char(']') + kAbort + detail);
     QVERIFY(!QFileInfo::exists(config + QStringLiteral("appStat.ini")));
 }
 
@@ -282,6 +304,27 @@ void TestMainWindow::zoomFromFilesIsBounded()
     QVERIFY(w);
     QCOMPARE(w->tileGrid()->getZoomLevel(), expected);
     QCOMPARE(UserAppIni::getData()->mapInfoList.at(0).defZoomLevel, expected);
+}
+
+// Entries of the list that cannot be read are counted in one warning at
+// start; the list keeps them.
+void TestMainWindow::unreadListEntriesAreToldOnce()
+{
+    const QString list = base() + QStringLiteral("/library/product_list.csv");
+    const QByteArray text = "header\n1,only,three\n27,x,,,,,5,-999,-999,-999,6,,library/x,/x,\n\n";
+    QVERIFY(QDir().mkpath(base() + QStringLiteral("/library")));
+    QVERIFY(AppTest::writeText(list, text));
+    BoxRecorder boxes;
+    auto w = start();
+    QVERIFY(w);
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.boxes.at(0).title, QStringLiteral("警告"));
+    QCOMPARE(boxes.boxes.at(0).text,
+             QStringLiteral("登録情報のうち2件を読み込めませんでした。\n"
+                            " 読み込めなかった登録情報は一覧に表示しませんが、登録リストにそのまま残します。\n\n"));
+    QFile f(list);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), text);
 }
 
 void TestMainWindow::messageBoxTitles()
@@ -887,6 +930,11 @@ void TestMainWindow::clearAndSwitchMap()
     BoxRecorder boxes;
     QTest::mouseClick(child<QPushButton>(*w, "btnMapView"), Qt::LeftButton);
     QVERIFY(p->isOnMap);
+    // The filter button's question keeps its comma; the clear button's has none.
+    boxes.answer(QMessageBox::No);
+    QTest::mouseClick(child<QPushButton>(*w, "btnFilter"), Qt::LeftButton);
+    QCOMPARE(boxes.boxes.last().text, QStringLiteral("地図上に表示中の観測データをクリアしますが、よろしいでしょうか？"));
+    QVERIFY(p->isOnMap);
 
     // The base map menu switches the grid and the selection in memory.
     QMenu *maps = w->findChild<QMenu *>(QStringLiteral("menuMap"));
@@ -901,7 +949,7 @@ void TestMainWindow::clearAndSwitchMap()
 
     boxes.answer(QMessageBox::No);
     QTest::mouseClick(child<QPushButton>(*w, "btnMapClear"), Qt::LeftButton);
-    QCOMPARE(boxes.boxes.last().text, QStringLiteral("地図上の観測データ表示をクリアしますが、よろしいでしょうか？"));
+    QCOMPARE(boxes.boxes.last().text, QStringLiteral("地図上の観測データ表示をクリアしますがよろしいでしょうか？"));
     QVERIFY(p->isOnMap);
     boxes.answer(QMessageBox::Yes);
     QTest::mouseClick(child<QPushButton>(*w, "btnMapClear"), Qt::LeftButton);
@@ -921,6 +969,7 @@ void TestMainWindow::closeSavesState()
     addProduct(*w, TalirData::T1L1BCAI, "TALIR", "CAI", "b");
     a->isChecked = true;
     w->show();
+    w->tileGrid()->updateTileCenter(QGeoCoordinate(85.0, 180.0));
 
     // The colour dialog open with the user keeping the edits: the window
     // stays open and saves nothing.
@@ -942,8 +991,76 @@ void TestMainWindow::closeSavesState()
     QCOMPARE(state.value(QStringLiteral("checked/0")).toBool(), true);
     QCOMPARE(state.value(QStringLiteral("checked/1")).toBool(), false);
     QCOMPARE(state.value(QStringLiteral("map/zoomlevel")).toInt(), w->tileGrid()->getZoomLevel());
+    // The centre asked for lies at the world's corner; the one written is
+    // the fitted one that the map showed.
+    QCOMPARE(state.value(QStringLiteral("map/center_lat")).toDouble(), w->tileGrid()->GetCenterCoord().latitude());
+    QCOMPARE(state.value(QStringLiteral("map/center_lon")).toDouble(), w->tileGrid()->GetCenterCoord().longitude());
+    QVERIFY(state.value(QStringLiteral("map/center_lat")).toDouble() < 84.0);
+    QVERIFY(state.value(QStringLiteral("map/center_lon")).toDouble() < 179.0);
     QCOMPARE(state.value(QStringLiteral("map/mapselectno")).toInt(), 0);
     QVERIFY(state.contains(QStringLiteral("geometry/main")));
+}
+
+// A web base map whose server refuses: the status bar names the host once
+// the tiles have failed, the notice goes when tiles arrive again, and comes
+// back and goes again with the switch to the local map.
+void TestMainWindow::webTileNotice()
+{
+    TestTileServer server;
+    QVERIFY(server.start());
+    const quint16 port = server.port();
+    QVERIFY(server.refuse());
+    QByteArray ini = AppTest::testUserAppIni();
+    ini.replace("http://127.0.0.1:9/xyz", QStringLiteral("http://127.0.0.1:%1/tiles").arg(port).toUtf8());
+    QVERIFY(AppTest::makeBaseDir(base(), ini));
+    auto w = start();
+    QVERIFY(w);
+    w->show();
+    QStatusBar *bar = child<QStatusBar>(*w, "statusBar");
+    QVERIFY(bar->currentMessage().isEmpty());
+    const auto settled = [&]() {
+        for (const auto &t : w->tileGrid()->gridTiles())
+            if (t->isPending())
+                return false;
+        return true;
+    };
+    QMenu *maps = w->findChild<QMenu *>(QStringLiteral("menuMap"));
+    const auto choose = [&](const QString &name) {
+        for (QAction *a : maps->actions())
+            if (a->text() == name)
+                a->trigger();
+    };
+    const QString notice = QStringLiteral("地図タイルを取得できませんでした（接続先：127.0.0.1:%1）。ネットワーク接続を確認してください。").arg(port);
+
+    choose(QStringLiteral("Web/Test"));
+    QTRY_VERIFY_WITH_TIMEOUT(settled(), 10000);
+    QCOMPARE(bar->currentMessage(), notice);
+
+    QVERIFY(server.serve());
+    w->tileGrid()->updateTileCenter(QGeoCoordinate(20.0, 40.0));
+    QTRY_VERIFY_WITH_TIMEOUT(settled(), 10000);
+    QVERIFY(w->tileGrid()->gridTiles().first()->getTileInfo().getExist());
+    QVERIFY(bar->currentMessage().isEmpty());
+
+    // Failing again; another message shown meanwhile is left alone by the
+    // recovery.
+    QVERIFY(server.refuse());
+    w->tileGrid()->makeTileGrid(QGeoCoordinate(-20.0, 40.0));
+    QTRY_VERIFY_WITH_TIMEOUT(settled(), 10000);
+    QCOMPARE(bar->currentMessage(), notice);
+    bar->showMessage(QStringLiteral("other"));
+    QVERIFY(server.serve());
+    w->tileGrid()->updateTileCenter(QGeoCoordinate(-30.0, 40.0));
+    QTRY_VERIFY_WITH_TIMEOUT(settled(), 10000);
+    QCOMPARE(bar->currentMessage(), QStringLiteral("other"));
+
+    // The switch to the local map takes a standing notice away.
+    QVERIFY(server.refuse());
+    w->tileGrid()->updateTileCenter(QGeoCoordinate(30.0, 40.0));
+    QTRY_VERIFY_WITH_TIMEOUT(settled(), 10000);
+    QCOMPARE(bar->currentMessage(), notice);
+    choose(QStringLiteral("Local/Test"));
+    QVERIFY(bar->currentMessage().isEmpty());
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -213,12 +213,7 @@ private:
 
 void TstProductLibrary::initTestCase()
 {
-    m_base = QStringLiteral(TEST_BUILD_DIR) + "/base";
-    QDir(QStringLiteral(TEST_BUILD_DIR)).removeRecursively();
-    QVERIFY(QDir().mkpath(m_base));
-    QVERIFY(QDir::setCurrent(m_base));
-    QVERIFY(Fixture::writeProductSetting(m_base));
-    QVERIFY(TalirData::ProductSetting::getData());
+    QVERIFY(Fixture::makeLibraryBase(QStringLiteral(TEST_BUILD_DIR), m_base));
     m_name = Fixture::t1l1bcaiFileName();
 }
 
