@@ -181,7 +181,8 @@ bool ProductOverlay::oneColour(const QString &path, const QColor &colour, int ty
 
 bool ProductOverlay::rgb(const tag_RGBColor &set, int type)
 {
-    m_load = TalirLayer::LayerLoad::rgb(m_product.GetImageBinFileName(set.R.band), m_product.GetImageBinFileName(set.G.band),
+    m_load = TalirLayer::LayerLoad::rgb(m_product.GetImageBinFileName(set.R.band),
+                                        m_product.GetImageBinFileName(set.G.band),
                                         m_product.GetImageBinFileName(set.B.band), set, ImgType(type));
     m_isPalette = false;
     return true;

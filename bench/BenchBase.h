@@ -117,7 +117,8 @@ inline bool registerType1(int count, int size, const QString &inbox)
         return false;
     lib.ReadListFile();
     for (int i = 0; i < count; ++i) {
-        const QString path = inbox + QLatin1Char('/') + Fixture::t1l1bcaiFileName(QStringLiteral("20100305"), 100 + i, 1 + i);
+        const QString path
+            = inbox + QLatin1Char('/') + Fixture::t1l1bcaiFileName(QStringLiteral("20100305"), 100 + i, 1 + i);
         if (!Fixture::writeT1L1BCAI(path, swath(size, 60.0 - 12.0 * (i % 10), -170.0 + 33.0 * (i % 10))))
             return false;
         int result = -1;

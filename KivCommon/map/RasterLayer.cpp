@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QImage>
 
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -61,7 +62,7 @@ RasterLayer::~RasterLayer() = default;
 QByteArray RasterLayer::readImageFile(const QString &path, qint64 expected, qint64 &actualSize)
 {
     ImageFileReader reader;
-    if (!reader.open(path, expected, actualSize))
+    if (!reader.open(path, expected, actualSize) || expected > INT_MAX)
         return QByteArray();
     QByteArray out(int(expected), Qt::Uninitialized);
     if (!reader.decode(out.data(), actualSize))
@@ -98,8 +99,8 @@ bool RasterLayer::loadImage(QString redPath, QString greenPath, QString bluePath
     });
     for (int i = 0; i < 3; ++i) {
         if (i == opened || !decoded[i]) {
-            qDebug().noquote() << QString::fromLatin1(names[i]) + QStringLiteral(" size after decompression is wrong = ")
-                    + QString::number(sizes[i]);
+            qDebug().noquote() << QString::fromLatin1(names[i])
+                    + QStringLiteral(" size after decompression is wrong = ") + QString::number(sizes[i]);
             return false;
         }
     }
