@@ -4,7 +4,6 @@
 
 #include <QDebug>
 
-#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -286,35 +285,19 @@ void T2ImageData::GetTgtColorRow(int y, quint32 *out) const
 {
     if (m_buffer.isNull() || y < 0 || y >= m_height)
         return;
-    const int w = m_width;
+    // One loop per rule, so that the rule is inlined in it.
+    const auto fill = [out, w = m_width](auto rule) {
+        for (int x = 0; x < w; ++x)
+            out[x] = rule(x);
+    };
     switch (m_type) {
-    case BT_0801:
-        for (int x = 0; x < w; ++x)
-            out[x] = getColor_BT_0801(x, y);
-        break;
-    case BT_1601:
-        for (int x = 0; x < w; ++x)
-            out[x] = getColor_BT_1601(x, y);
-        break;
-    case BT_0803:
-        for (int x = 0; x < w; ++x)
-            out[x] = getColor_BT_0803(x, y);
-        break;
-    case BT_3201:
-        for (int x = 0; x < w; ++x)
-            out[x] = getColor_BT_3201(x, y);
-        break;
-    case BT_1603:
-        for (int x = 0; x < w; ++x)
-            out[x] = getColor_BT_1603(x, y);
-        break;
-    case BT_3203:
-        for (int x = 0; x < w; ++x)
-            out[x] = getColor_BT_3203(x, y);
-        break;
-    default:
-        std::fill(out, out + w, 0u);
-        break;
+    case BT_0801: return fill([this, y](int x) { return getColor_BT_0801(x, y); });
+    case BT_1601: return fill([this, y](int x) { return getColor_BT_1601(x, y); });
+    case BT_0803: return fill([this, y](int x) { return getColor_BT_0803(x, y); });
+    case BT_3201: return fill([this, y](int x) { return getColor_BT_3201(x, y); });
+    case BT_1603: return fill([this, y](int x) { return getColor_BT_1603(x, y); });
+    case BT_3203: return fill([this, y](int x) { return getColor_BT_3203(x, y); });
+    default: return fill([](int) { return 0u; });
     }
 }
 
