@@ -19,6 +19,8 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -52,9 +54,11 @@ inline double statusMb(const char *key)
     return -1;
 }
 
-// Starts a new peak (writing 5 to clear_refs resets VmHWM).
+// Starts a new peak from the memory in use now: what was freed before is
+// given back first, then writing 5 to clear_refs resets VmHWM.
 inline void resetPeak()
 {
+    malloc_trim(0);
     QFile f(QStringLiteral("/proc/self/clear_refs"));
     if (f.open(QIODevice::WriteOnly))
         f.write("5");
