@@ -13,7 +13,7 @@
 #include "TalirData/ProductSetting.h"
 #include "widgets/ProgressThreadDialog.h"
 
-#include "ProcessMemory.h"
+#include "BenchBase.h"
 #include "ProductSettingFixture.h"
 #include "T1FileName.h"
 #include "T1L2CLDMFixture.h"
@@ -70,11 +70,11 @@ Registration registerOnce(const QString &path, bool copy)
             r.marks.append(Mark{value, t.nsecsElapsed() / 1e6});
         },
         Qt::DirectConnection);
-    Fixture::resetPeakMemory();
+    Bench::resetPeak();
     t.start();
     runner.runExec([&] { r.result = lib.RegiNewProduct(path, copy, runner); });
     r.ms = t.nsecsElapsed() / 1e6;
-    r.peak = Fixture::statusMegabytes("VmHWM");
+    r.peak = Bench::statusMb("VmHWM:");
     return r;
 }
 
@@ -94,7 +94,7 @@ double markTime(const Registration &r, int value)
 void report(const char *title, const QString &path, double targetMs, double targetMb, const Steps &steps)
 {
     std::printf("\n%s (product file %.1f MB; target %.1f s and %.0f MB), resident before %.0f MB\n", title,
-                QFileInfo(path).size() / 1048576.0, targetMs / 1000.0, targetMb, Fixture::statusMegabytes("VmRSS"));
+                QFileInfo(path).size() / 1048576.0, targetMs / 1000.0, targetMb, Bench::statusMb("VmRSS:"));
     for (const bool copy : {true, false}) {
         Registration best;
         best.ms = 1e30;

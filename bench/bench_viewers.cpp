@@ -6,9 +6,9 @@
 //
 // Usage: bench_viewers [scratch directory]
 
+#include "BenchBase.h"
 #include "FtsFixture.h"
 #include "H5Fixture.h"
-#include "ProcessMemory.h"
 
 #include "FormCAIViewer.h"
 #include "FormFTSViewer.h"
@@ -80,8 +80,8 @@ int main(int argc, char **argv)
     product.bandList = {1, 2, 3, 4};
     product.setLinePixels(lines, pixels);
 
-    const double rssBefore = statusMegabytes("VmRSS");
-    const double peakBefore = statusMegabytes("VmHWM");
+    const double rssBefore = Bench::statusMb("VmRSS:");
+    const double peakBefore = Bench::statusMb("VmHWM:");
     QElapsedTimer t;
     t.start();
     FormCAIViewer cai;
@@ -92,7 +92,7 @@ int main(int argc, char **argv)
     cai.imageView()->PreviewImage(false);
     app.processEvents();
     const double loadMs = double(t.nsecsElapsed()) / 1e6;
-    const double peakAfter = statusMegabytes("VmHWM");
+    const double peakAfter = Bench::statusMb("VmHWM:");
     out << QStringLiteral("CAI viewer load of 3 float bands %1 x %2 to first render (%3 x %4): %5 ms\n")
                .arg(pixels).arg(lines).arg(cai.imageView()->width()).arg(cai.imageView()->height())
                .arg(loadMs, 0, 'f', 1);
