@@ -107,6 +107,27 @@ void LatLonMap::reserve(long long count)
     m_pendingIndex.reserve(m_pendingIndex.size() + size_t(count));
 }
 
+template <typename S>
+void LatLonMap::fillFrom(const S *lat, const S *lon, long long count)
+{
+    reserve(count);
+    for (long long i = 0; i < count; ++i)
+        setLatLon(double(lat[i]), double(lon[i]), int(i));
+    prepare();
+}
+
+void LatLonMap::fill(const QVector<float> &lat, const QVector<float> &lon, long long count)
+{
+    const long long n = std::min(lat.size(), lon.size());
+    fillFrom(lat.constData(), lon.constData(), count < 0 ? n : std::min(n, count));
+}
+
+void LatLonMap::fill(const QVector<double> &lat, const QVector<double> &lon, long long count)
+{
+    const long long n = std::min(lat.size(), lon.size());
+    fillFrom(lat.constData(), lon.constData(), count < 0 ? n : std::min(n, count));
+}
+
 bool LatLonMap::getCordvec(double &lat, double &lon, int &cell)
 {
     cell = cellNumber(lat, lon);

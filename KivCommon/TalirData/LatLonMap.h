@@ -1,6 +1,8 @@
 #ifndef TALIRDATA_LATLONMAP_H
 #define TALIRDATA_LATLONMAP_H
 
+#include <QVector>
+
 #include <vector>
 
 namespace TalirData {
@@ -70,6 +72,11 @@ public:
     void setLatLon(double lat, double lon, const int &index);
     // Makes room for count more samples.
     void reserve(long long count);
+    // Puts samples 0 .. count - 1 at (lat[i], lon[i]), as setLatLon one
+    // after another would (count -1: every position both vectors hold),
+    // and arranges the map for lookups.
+    void fill(const QVector<float> &lat, const QVector<float> &lon, long long count = -1);
+    void fill(const QVector<double> &lat, const QVector<double> &lon, long long count = -1);
 
     // Sets cellNumber to the cell of (lat, lon), or NO_CELL; true when that
     // cell holds at least one index. A position without a cell is logged.
@@ -102,6 +109,8 @@ public:
     int latCount;
 
 private:
+    template <typename S>
+    void fillFrom(const S *lat, const S *lon, long long count);
     void unprepare();
 
     int m_cellTotal = 0;

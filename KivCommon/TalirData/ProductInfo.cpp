@@ -2,6 +2,7 @@
 
 #include "TalirData/FileCommit.h"
 #include "TalirData/GridImageWriter.h"
+#include "TalirData/ImageCompression.h"
 #include "TalirData/TlkWrapper.h"
 #include "widgets/ProgressThreadDialog.h"
 
@@ -198,7 +199,7 @@ bool ProductInfo::writeImageBytes(const char *bytes, qint64 size, const QString 
     if (size < 0 || size > qint64(INT_MAX)) {
         failure.text = QStringLiteral("image too large");
     } else {
-        const QByteArray packed = qCompress(reinterpret_cast<const uchar *>(bytes), int(size), 9);
+        const QByteArray packed = compressImage(bytes, size);
         if (packed.isEmpty())
             failure.text = QStringLiteral("compression failed");
         else
