@@ -1,6 +1,9 @@
 #include "TalirData/LatLonMap.h"
 
+#include "map/ParallelRows.h"
+
 #include <QDebug>
+#include <QThread>
 
 #include <climits>
 #include <cmath>
@@ -110,10 +113,110 @@ void LatLonMap::reserve(long long count)
 template <typename S>
 void LatLonMap::fillFrom(const S *lat, const S *lon, long long count)
 {
-    reserve(count);
-    for (long long i = 0; i < count; ++i)
-        setLatLon(double(lat[i]), double(lon[i]), int(i));
-    prepare();
+    // Samples set before are kept in front of these: one by one, as
+    // setLatLon keeps them.
+    if (sampleCount() > 0 || count > (long long)INT_MAX) {
+        reserve(count);
+        for (long long i = 0; i < count; ++i)
+            setLatLon(double(lat[i]), double(lon[i]), int(i));
+        prepare();
+        return;
+    }
+    init();
+    m_prepared = true;
+    if (count <= 0)
+        return;
+    const int n = int(count);
+
+    // The samples in contiguous chunks, one task each; every chunk counts
+    // its samples per cell of the occupied rectangle, and then places them
+    // at its own cursor of each cell. The chunks being in sample order, each
+    // cell's indices come out in increasing order, as setLatLon puts them.
+    const int threads = std::max(1, QThread::idealThreadCount());
+    int chunks = std::max(1, std::min(threads, n / 65536));
+    std::vector<int> bounds(size_t(chunks) * 4);
+    TalirLayer::ParallelRows::run(chunks, [&](int first, int last) {
+        for (int t = first; t < last; ++t) {
+            int rowMin = INT_MAX, rowMax = -1, colMin = INT_MAX, colMax = -1;
+            const int end = int(qint64(n) * (t + 1) / chunks);
+            for (int i = int(qint64(n) * t / chunks); i < end; ++i) {
+                const int cell = cellNumber(double(lat[i]), double(lon[i]));
+                if (cell == NO_CELL)
+                    continue;
+                const int row = cell / lonCount;
+                const int col = cell - row * lonCount;
+                rowMin = std::min(rowMin, row);
+                rowMax = std::max(rowMax, row);
+                colMin = std::min(colMin, col);
+                colMax = std::max(colMax, col);
+            }
+            int *b = bounds.data() + size_t(t) * 4;
+            b[0] = rowMin;
+            b[1] = rowMax;
+            b[2] = colMin;
+            b[3] = colMax;
+        }
+    });
+    int rowMin = INT_MAX, rowMax = -1, colMin = INT_MAX, colMax = -1;
+    for (int t = 0; t < chunks; ++t) {
+        const int *b = bounds.data() + size_t(t) * 4;
+        rowMin = std::min(rowMin, b[0]);
+        rowMax = std::max(rowMax, b[1]);
+        colMin = std::min(colMin, b[2]);
+        colMax = std::max(colMax, b[3]);
+    }
+    if (rowMax < 0)
+        return;
+    m_rowMin = rowMin;
+    m_colMin = colMin;
+    m_boxRows = rowMax - rowMin + 1;
+    m_boxCols = colMax - colMin + 1;
+    const size_t boxCells = size_t(m_boxRows) * size_t(m_boxCols);
+    // A count per cell and chunk: fewer chunks where the rectangle is large
+    // (sparse samples over the globe), so that the counts stay small.
+    chunks = int(std::max<size_t>(1, std::min<size_t>(size_t(chunks), (size_t(8) << 20) / boxCells)));
+
+    const auto boxIndex = [this](int cell) {
+        const int row = cell / lonCount;
+        return size_t(row - m_rowMin) * size_t(m_boxCols) + size_t(cell - row * lonCount - m_colMin);
+    };
+    std::vector<int> cursor(size_t(chunks) * boxCells, 0);
+    TalirLayer::ParallelRows::run(chunks, [&](int first, int last) {
+        for (int t = first; t < last; ++t) {
+            int *counts = cursor.data() + size_t(t) * boxCells;
+            const int end = int(qint64(n) * (t + 1) / chunks);
+            for (int i = int(qint64(n) * t / chunks); i < end; ++i) {
+                const int cell = cellNumber(double(lat[i]), double(lon[i]));
+                if (cell != NO_CELL)
+                    ++counts[boxIndex(cell)];
+            }
+        }
+    });
+    // Offsets of the cells, and of each chunk within each cell.
+    m_offsets.assign(boxCells + 1, 0);
+    int total = 0;
+    for (size_t b = 0; b < boxCells; ++b) {
+        m_offsets[b] = total;
+        for (int t = 0; t < chunks; ++t) {
+            int &c = cursor[size_t(t) * boxCells + b];
+            const int here = c;
+            c = total;
+            total += here;
+        }
+    }
+    m_offsets[boxCells] = total;
+    m_indices.resize(size_t(total));
+    TalirLayer::ParallelRows::run(chunks, [&](int first, int last) {
+        for (int t = first; t < last; ++t) {
+            int *at = cursor.data() + size_t(t) * boxCells;
+            const int end = int(qint64(n) * (t + 1) / chunks);
+            for (int i = int(qint64(n) * t / chunks); i < end; ++i) {
+                const int cell = cellNumber(double(lat[i]), double(lon[i]));
+                if (cell != NO_CELL)
+                    m_indices[size_t(at[boxIndex(cell)]++)] = i;
+            }
+        }
+    });
 }
 
 void LatLonMap::fill(const QVector<float> &lat, const QVector<float> &lon, long long count)

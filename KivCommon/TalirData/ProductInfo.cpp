@@ -593,13 +593,11 @@ int ProductInfo::GridTableRun::usePositions(const GridImageSpec &spec)
     const qint64 count = spec.sampleCount;
     if (isDouble) {
         fillLatLonMap(map, set.own.latD, set.own.lonD, count);
-        map.prepare();
         set.index.build(set.own.latD, set.own.lonD, map, GRID_WIDTH, GRID_HEIGHT);
     } else {
         const QVector<float> &la = set.shared ? m_sharedLat : set.own.lat;
         const QVector<float> &lo = set.shared ? m_sharedLon : set.own.lon;
         fillLatLonMap(map, la, lo, count);
-        map.prepare();
         set.index.build(la, lo, map, GRID_WIDTH, GRID_HEIGHT);
     }
     m_placed += map.sampleCount();

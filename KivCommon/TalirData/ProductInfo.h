@@ -308,14 +308,7 @@ bool ProductInfo::writeImageFile(const QVector<T> &values, QString path)
 template <typename S>
 void ProductInfo::fillLatLonMap(LatLonMap &map, const QVector<S> &lat, const QVector<S> &lon, qint64 count)
 {
-    qint64 n = std::min(lat.size(), lon.size());
-    if (count >= 0)
-        n = std::min(n, count);
-    map.reserve(n);
-    const S *la = lat.constData();
-    const S *lo = lon.constData();
-    for (int i = 0; i < int(n); ++i)
-        map.setLatLon(double(la[i]), double(lo[i]), i);
+    map.fill(lat, lon, count);
 }
 
 template <typename S, typename V>
