@@ -322,7 +322,7 @@ void LatLonMap::unprepare()
         }
     }
     std::vector<int>().swap(m_offsets);
-    std::vector<int>().swap(m_indices);
+    decltype(m_indices)().swap(m_indices);
     m_boxRows = 0;
     m_boxCols = 0;
     m_prepared = false;

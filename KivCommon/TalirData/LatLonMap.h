@@ -3,9 +3,38 @@
 
 #include <QVector>
 
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace TalirData {
+
+namespace detail {
+// Leaves new elements uninitialised: for arrays that are written in full
+// right after they are sized.
+template <typename T>
+struct UninitialisedAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = UninitialisedAllocator<U>;
+    };
+    UninitialisedAllocator() = default;
+    template <typename U>
+    UninitialisedAllocator(const UninitialisedAllocator<U> &) noexcept
+    {
+    }
+    template <typename U>
+    void construct(U *p) noexcept
+    {
+        ::new (static_cast<void *>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U *p, Args &&...args)
+    {
+        ::new (static_cast<void *>(p)) U(std::forward<Args>(args)...);
+    }
+};
+} // namespace detail
 
 // A coarse latitude/longitude bucket grid whose cells hold sample indices, so
 // that the sample nearest to a position is searched among the few samples of
@@ -127,7 +156,7 @@ private:
     int m_boxRows = 0;
     int m_boxCols = 0;
     std::vector<int> m_offsets;
-    std::vector<int> m_indices;
+    std::vector<int, detail::UninitialisedAllocator<int>> m_indices;
 
     Cells m_cells;
 };
