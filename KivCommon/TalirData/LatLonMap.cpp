@@ -134,28 +134,38 @@ void LatLonMap::fillFrom(const S *lat, const S *lon, long long count)
     // cell's indices come out in increasing order, as setLatLon puts them.
     const int threads = std::max(1, QThread::idealThreadCount());
     int chunks = std::max(1, std::min(threads, n / 65536));
-    std::vector<int> bounds(size_t(chunks) * 4);
-    TalirLayer::ParallelRows::run(chunks, [&](int first, int last) {
-        for (int t = first; t < last; ++t) {
-            int rowMin = INT_MAX, rowMax = -1, colMin = INT_MAX, colMax = -1;
-            const int end = int(qint64(n) * (t + 1) / chunks);
-            for (int i = int(qint64(n) * t / chunks); i < end; ++i) {
-                const int cell = cellNumber(double(lat[i]), double(lon[i]));
-                if (cell == NO_CELL)
-                    continue;
-                const int row = cell / lonCount;
-                const int col = cell - row * lonCount;
-                rowMin = std::min(rowMin, row);
-                rowMax = std::max(rowMax, row);
-                colMin = std::min(colMin, col);
-                colMax = std::max(colMax, col);
+    // Calls visit(t, i, cell) for every sample i of chunk t that has a cell,
+    // the chunks in parallel.
+    const auto eachPlaced = [&](auto visit) {
+        TalirLayer::ParallelRows::run(chunks, [&](int first, int last) {
+            for (int t = first; t < last; ++t) {
+                const int end = int(qint64(n) * (t + 1) / chunks);
+                for (int i = int(qint64(n) * t / chunks); i < end; ++i) {
+                    const int cell = cellNumber(double(lat[i]), double(lon[i]));
+                    if (cell != NO_CELL)
+                        visit(t, i, cell);
+                }
             }
-            int *b = bounds.data() + size_t(t) * 4;
-            b[0] = rowMin;
-            b[1] = rowMax;
-            b[2] = colMin;
-            b[3] = colMax;
-        }
+        });
+    };
+
+    // The rectangle of occupied cells: rows and columns per chunk first.
+    std::vector<int> bounds(size_t(chunks) * 4);
+    for (int t = 0; t < chunks; ++t) {
+        int *b = bounds.data() + size_t(t) * 4;
+        b[0] = INT_MAX;
+        b[1] = -1;
+        b[2] = INT_MAX;
+        b[3] = -1;
+    }
+    eachPlaced([&](int t, int, int cell) {
+        int *b = bounds.data() + size_t(t) * 4;
+        const int row = cell / lonCount;
+        const int col = cell - row * lonCount;
+        b[0] = std::min(b[0], row);
+        b[1] = std::max(b[1], row);
+        b[2] = std::min(b[2], col);
+        b[3] = std::max(b[3], col);
     });
     int rowMin = INT_MAX, rowMax = -1, colMin = INT_MAX, colMax = -1;
     for (int t = 0; t < chunks; ++t) {
@@ -181,17 +191,7 @@ void LatLonMap::fillFrom(const S *lat, const S *lon, long long count)
         return size_t(row - m_rowMin) * size_t(m_boxCols) + size_t(cell - row * lonCount - m_colMin);
     };
     std::vector<int> cursor(size_t(chunks) * boxCells, 0);
-    TalirLayer::ParallelRows::run(chunks, [&](int first, int last) {
-        for (int t = first; t < last; ++t) {
-            int *counts = cursor.data() + size_t(t) * boxCells;
-            const int end = int(qint64(n) * (t + 1) / chunks);
-            for (int i = int(qint64(n) * t / chunks); i < end; ++i) {
-                const int cell = cellNumber(double(lat[i]), double(lon[i]));
-                if (cell != NO_CELL)
-                    ++counts[boxIndex(cell)];
-            }
-        }
-    });
+    eachPlaced([&](int t, int, int cell) { ++cursor[size_t(t) * boxCells + boxIndex(cell)]; });
     // Offsets of the cells, and of each chunk within each cell.
     m_offsets.assign(boxCells + 1, 0);
     int total = 0;
@@ -206,16 +206,8 @@ void LatLonMap::fillFrom(const S *lat, const S *lon, long long count)
     }
     m_offsets[boxCells] = total;
     m_indices.resize(size_t(total));
-    TalirLayer::ParallelRows::run(chunks, [&](int first, int last) {
-        for (int t = first; t < last; ++t) {
-            int *at = cursor.data() + size_t(t) * boxCells;
-            const int end = int(qint64(n) * (t + 1) / chunks);
-            for (int i = int(qint64(n) * t / chunks); i < end; ++i) {
-                const int cell = cellNumber(double(lat[i]), double(lon[i]));
-                if (cell != NO_CELL)
-                    m_indices[size_t(at[boxIndex(cell)]++)] = i;
-            }
-        }
+    eachPlaced([&](int t, int i, int cell) {
+        m_indices[size_t(cursor[size_t(t) * boxCells + boxIndex(cell)]++)] = i;
     });
 }
 
