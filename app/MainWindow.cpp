@@ -96,7 +96,8 @@ bool MainWindow::init()
         return false;
     }
     if (!TalirData::ProductSetting::getData()) {
-        emit sigExecMsgDialog(QMessageBox::Warning, QStringLiteral("[productSetting.ini]") + abort);
+        emit sigExecMsgDialog(QMessageBox::Warning,
+                              QStringLiteral("[productSetting.ini]") + abort + productSettingFault());
         return false;
     }
     // Without a base map that can be shown there is no map to build.
@@ -129,6 +130,11 @@ bool MainWindow::init()
     if (!m_productMng.ReadListFile())
         emit sigExecMsgDialog(QMessageBox::Warning,
                               tr("登録情報を読み込めませんでした。\n 再度プロダクトを登録してください。\n\n"));
+    else if (m_productMng.keptEntryCount() > 0)
+        emit sigExecMsgDialog(QMessageBox::Warning,
+                              tr("登録情報のうち%1件を読み込めませんでした。\n"
+                                 " 読み込めなかった登録情報は一覧に表示しませんが、登録リストにそのまま残します。\n\n")
+                                  .arg(m_productMng.keptEntryCount()));
 
     getCondition();
     viewProdTable(true);
@@ -137,6 +143,26 @@ bool MainWindow::init()
 
     initMap();
     return true;
+}
+
+QString MainWindow::productSettingFault() const
+{
+    const TalirData::ProductSetting::Fault fault = TalirData::ProductSetting::lastFault();
+    if (fault.key.isEmpty())
+        return QString();
+    QString value;
+    if (fault.missing) {
+        value = tr("（値がありません）");
+    } else {
+        // The value may be anything the file held: shown short and without
+        // control characters.
+        for (const QChar c : fault.value.left(40))
+            value += c.isPrint() ? c : QLatin1Char('?');
+        if (fault.value.size() > 40)
+            value += QStringLiteral("...");
+        value = QLatin1Char('"') + value + QLatin1Char('"');
+    }
+    return tr("グループ：%1\n キー：%2\n 値：%3\n").arg(fault.group, fault.key, value);
 }
 
 bool MainWindow::isUsableMap(int index) const

@@ -139,6 +139,9 @@ private:
     bool ask(const QString &text);
     bool chooseBaseMap();
     bool isUsableMap(int index) const;
+    // The group, key and value at which the product settings file failed,
+    // as lines of the start-up message; empty when the file was missing.
+    QString productSettingFault() const;
     bool isInsideStorage(const QString &path) const;
     bool prepareOverwrite(int fileIndex, const QString &fileName);
     void finishOverwrites();
