@@ -31,6 +31,18 @@ product="$work/TALIRTCAI201003050102123045_1BTRB0_0001.h5"
 
 now() { date +%s%N; }
 best() { sort -n | head -1; }
+# CPU seconds (user + system) and peak resident memory (MB) of the last run,
+# when GNU time is there: figures that hold also on a busy machine.
+cpu_file="$work/cpu.txt"
+timed() {
+    if [ -x /usr/bin/time ]; then
+        /usr/bin/time -o "$cpu_file" -f "%U %S %M" "$@"
+    else
+        echo "0 0 0" > "$cpu_file"
+        "$@"
+    fi
+}
+cpu() { awk '{ printf "%.2f s CPU, peak %.0f MB", $1 + $2, $3 / 1024 }' "$cpu_file"; }
 
 # The project: a fresh process and an empty library each run.
 project_times=()
@@ -38,13 +50,14 @@ for ((i = 0; i < runs; i++)); do
     rm -rf "$work/project"
     mkdir -p "$work/project"
     start=$(now)
-    out=$("$bench" --register "$product" "$work/project" 2>/dev/null)
+    out=$(timed "$bench" --register "$product" "$work/project" 2>/dev/null)
     end=$(now)
     project_times+=($(((end - start) / 1000000)))
     peak=$(echo "$out" | awk '{print $2}')
 done
 project=$(printf '%s\n' "${project_times[@]}" | best)
-echo "project registration, ${size} x ${size} x 4 bands: ${project} ms (best of ${runs}), peak ${peak} MB"
+echo "project registration, ${size} x ${size} x 4 bands: ${project} ms (best of ${runs}), peak ${peak} MB;" \
+    "last run $(cpu)"
 
 if ! command -v gdalwarp >/dev/null 2>&1; then
     echo "gdalwarp not installed (Debian: apt-get install gdal-bin): no comparison"
@@ -76,17 +89,18 @@ warp() {
     for ((i = 0; i < runs; i++)); do
         rm -f "$work/gdal.tif"
         start=$(now)
-        gdalwarp -q -geoloc -t_srs EPSG:4326 -te -180 -90 180 90 -ts 3600 1800 -r near -dstnodata -9999 \
+        timed gdalwarp -q -geoloc -t_srs EPSG:4326 -te -180 -90 180 90 -ts 3600 1800 -r near -dstnodata -9999 \
             -ot Float32 -co COMPRESS=DEFLATE -co ZLEVEL=9 -wo SAMPLE_GRID=YES -wo SAMPLE_STEPS=200 "$@" \
             "$vrt" "$work/gdal.tif" >/dev/null 2>&1
         end=$(now)
         times+=($(((end - start) / 1000000)))
     done
-    printf '%s\n' "${times[@]}" | best
+    echo "$(printf '%s\n' "${times[@]}" | best) ms (last run $(cpu))"
 }
 
 single=$(warp)
 multi=$(warp -multi -wo NUM_THREADS=ALL_CPUS)
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-echo "gdalwarp: ${single} ms (best of ${runs}); with every core: ${multi} ms"
+ratio() { awk -v a="$1" -v b="${2%% *}" 'BEGIN { printf "%.2f", a / b }'; }
+echo "gdalwarp: ${single}, best of ${runs}"
+echo "gdalwarp with every core: ${multi}"
 echo "ratio project / gdalwarp: $(ratio "$project" "$single"); against gdalwarp with every core: $(ratio "$project" "$multi")"

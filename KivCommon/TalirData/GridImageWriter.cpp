@@ -18,12 +18,18 @@ GridImageWriter::~GridImageWriter()
     finish();
 }
 
-void GridImageWriter::enqueue(std::shared_ptr<const void> owner, const char *bytes, qint64 size, const QString &path)
+void GridImageWriter::waitForRoom(qint64 bytes)
 {
-    while (!m_running.empty() && (int(m_running.size()) >= m_maxInFlight || m_bytes + size > m_maxBytes)) {
+    while (!m_running.empty() && (int(m_running.size()) >= m_maxInFlight || m_bytes + bytes > m_maxBytes)) {
         m_running.front().future.waitForFinished();
         collect(false);
     }
+}
+
+void GridImageWriter::submitBytes(std::shared_ptr<const void> owner, const char *bytes, qint64 size,
+                                  const QString &path)
+{
+    waitForRoom(size);
     m_bytes += size;
     m_running.push_back({QtConcurrent::run([owner, bytes, size, path]() {
                              ImageWriteResult result;

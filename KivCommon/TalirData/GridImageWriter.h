@@ -46,8 +46,13 @@ public:
         auto held = std::make_shared<QVector<V>>(std::move(grid));
         const char *bytes = reinterpret_cast<const char *>(held->constData());
         const qint64 size = qint64(held->size()) * qint64(sizeof(V));
-        enqueue(std::shared_ptr<const void>(held, held.get()), bytes, size, path);
+        submitBytes(std::shared_ptr<const void>(held, held.get()), bytes, size, path);
     }
+    // Waits until a grid of this many bytes may be queued: call it before
+    // making the grid, so that the grid being made counts too.
+    void waitForRoom(qint64 bytes);
+    // Queues size bytes at bytes, which owner keeps alive until written.
+    void submitBytes(std::shared_ptr<const void> owner, const char *bytes, qint64 size, const QString &path);
 
     // The first failed write among those that have ended; ok when none.
     ImageWriteResult firstFailure();
@@ -55,7 +60,6 @@ public:
     ImageWriteResult finish();
 
 private:
-    void enqueue(std::shared_ptr<const void> owner, const char *bytes, qint64 size, const QString &path);
     void collect(bool wait);
 
     struct Running {

@@ -198,7 +198,7 @@ void GridIndex::build(const QVector<S> &lat, const QVector<S> &lon, LatLonMap &m
                 // Sorting pays when many points ask the same cell.
                 const qint64 queries = qint64(rows) * cols;
                 int log2n = 0;
-                while ((1 << log2n) < n)
+                while ((qint64(1) << log2n) < n)
                     ++log2n;
                 if (increasing && finite && n >= 32 && queries >= 8 + log2n) {
                     plan = CellPlan::Sorted;
@@ -228,12 +228,9 @@ void GridIndex::build(const QVector<S> &lat, const QVector<S> &lon, LatLonMap &m
 }
 
 template <typename V>
-void GridIndex::gather(const QVector<V> &values, const QVector<V> &invalidValues, QVector<V> &out) const
+void GridIndex::gatherInto(const QVector<V> &values, const QVector<V> &invalidValues, V *dst) const
 {
     using Rule = detail::GridValue<V>;
-    out = QVector<V>();
-    out.resize(int(qsizetype(m_width) * qsizetype(m_height)));
-    V *dst = out.data();
     const V *src = values.constData();
     const std::int32_t count = std::int32_t(values.size());
     const std::int32_t *index = m_index.data();
@@ -241,18 +238,29 @@ void GridIndex::gather(const QVector<V> &values, const QVector<V> &invalidValues
     TalirLayer::ParallelRows::run(m_height, [&](int first, int last) {
         for (size_t p = size_t(first) * W; p < size_t(last) * W; ++p) {
             const std::int32_t k = index[p];
-            if (k >= 0 && k < count && !Rule::invalid(src[k], invalidValues))
-                dst[p] = src[k];
-            else if (Rule::fillsEmptyCells)
-                dst[p] = Rule::fill();
+            dst[p] = k >= 0 && k < count && !Rule::invalid(src[k], invalidValues) ? src[k] : Rule::fill();
         }
     });
 }
 
+template <typename V>
+void GridIndex::gather(const QVector<V> &values, const QVector<V> &invalidValues, QVector<V> &out) const
+{
+    // A fresh vector: the elements of 8-bit cells without data are 0, as
+    // gatherInto writes them.
+    out = QVector<V>();
+    out.resize(int(qsizetype(m_width) * qsizetype(m_height)));
+    gatherInto(values, invalidValues, out.data());
+}
+
+template void GridIndex::gatherInto<float>(const QVector<float> &, const QVector<float> &, float *) const;
 template void GridIndex::gather<float>(const QVector<float> &, const QVector<float> &, QVector<float> &) const;
+template void GridIndex::gatherInto<short>(const QVector<short> &, const QVector<short> &, short *) const;
 template void GridIndex::gather<short>(const QVector<short> &, const QVector<short> &, QVector<short> &) const;
+template void GridIndex::gatherInto<unsigned char>(const QVector<unsigned char> &, const QVector<unsigned char> &, unsigned char *) const;
 template void GridIndex::gather<unsigned char>(const QVector<unsigned char> &, const QVector<unsigned char> &,
                                                QVector<unsigned char> &) const;
+template void GridIndex::gatherInto<signed char>(const QVector<signed char> &, const QVector<signed char> &, signed char *) const;
 template void GridIndex::gather<signed char>(const QVector<signed char> &, const QVector<signed char> &,
                                              QVector<signed char> &) const;
 

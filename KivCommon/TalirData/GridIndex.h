@@ -98,6 +98,10 @@ public:
     // Rows are gathered in parallel.
     template <typename V>
     void gather(const QVector<V> &values, const QVector<V> &invalidValues, QVector<V> &out) const;
+    // The same into W x H elements at out, every one of them written (0
+    // where an 8-bit image has no data), so that out may be fresh memory.
+    template <typename V>
+    void gatherInto(const QVector<V> &values, const QVector<V> &invalidValues, V *out) const;
 
 private:
     int m_width = 0;

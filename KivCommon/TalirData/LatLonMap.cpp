@@ -134,6 +134,14 @@ void LatLonMap::fillFrom(const S *lat, const S *lon, long long count)
     // cell's indices come out in increasing order, as setLatLon puts them.
     const int threads = std::max(1, QThread::idealThreadCount());
     int chunks = std::max(1, std::min(threads, n / 65536));
+    // The cell of every sample, found once (NO_CELL where it has none).
+    std::vector<int, detail::UninitialisedAllocator<int>> cellOf(static_cast<size_t>(n));
+    TalirLayer::ParallelRows::run(chunks, [&](int first, int last) {
+        const int begin = int(qint64(n) * first / chunks);
+        const int end = int(qint64(n) * last / chunks);
+        for (int i = begin; i < end; ++i)
+            cellOf[size_t(i)] = cellNumber(double(lat[i]), double(lon[i]));
+    });
     // Calls visit(t, i, cell) for every sample i of chunk t that has a cell,
     // the chunks in parallel.
     const auto eachPlaced = [&](auto visit) {
@@ -141,7 +149,7 @@ void LatLonMap::fillFrom(const S *lat, const S *lon, long long count)
             for (int t = first; t < last; ++t) {
                 const int end = int(qint64(n) * (t + 1) / chunks);
                 for (int i = int(qint64(n) * t / chunks); i < end; ++i) {
-                    const int cell = cellNumber(double(lat[i]), double(lon[i]));
+                    const int cell = cellOf[size_t(i)];
                     if (cell != NO_CELL)
                         visit(t, i, cell);
                 }

@@ -678,10 +678,14 @@ void ProductInfo::GridTableRun::gatherAndSubmit(const GridImageSpec &spec, GridV
         invalid.append(V(v));
     if (invalid.isEmpty())
         qDebug() << "thinningImage" << "Warning: inValList.size() == 0";
-    QVector<V> grid;
-    m_set.index.gather<V>(valuesOf<V>(values), invalid, grid);
+    // Fresh memory that the gather fills in parallel, all of it.
+    const qint64 cells = qint64(m_set.index.width()) * qint64(m_set.index.height());
+    m_writer.waitForRoom(cells * qint64(sizeof(V)));
+    const std::shared_ptr<V[]> grid(new V[size_t(cells)]);
+    m_set.index.gatherInto<V>(valuesOf<V>(values), invalid, grid.get());
     values = GridValues();
-    m_writer.submit(std::move(grid), m_product.storagePath + QLatin1Char('/') + spec.outputName);
+    m_writer.submitBytes(grid, reinterpret_cast<const char *>(grid.get()), cells * qint64(sizeof(V)),
+                         m_product.storagePath + QLatin1Char('/') + spec.outputName);
 }
 
 int ProductInfo::GridTableRun::writeFailureCode(const ImageWriteResult &r) const
