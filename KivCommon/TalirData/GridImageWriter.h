@@ -54,6 +54,9 @@ public:
     // Queues size bytes at bytes, which owner keeps alive until written.
     void submitBytes(std::shared_ptr<const void> owner, const char *bytes, qint64 size, const QString &path);
 
+    // Bytes of the grids queued and not yet known to be written.
+    qint64 bytesInFlight() const { return m_bytes; }
+
     // The first failed write among those that have ended; ok when none.
     ImageWriteResult firstFailure();
     // Waits for every write and returns the first failure, or ok.

@@ -493,6 +493,8 @@ void TstGridTableRunner::parallelWritesEqualOneAfterAnother()
 
     const QString parallel = m_dir + "/storage/";
     const QString sequential = m_dir + "/reference/";
+    const QString bounded = m_dir + "/bounded/";
+    QVERIFY(QDir().mkpath(bounded));
     {
         GridImageWriter writer(4);
         for (int g = 0; g < floats.size(); ++g)
@@ -500,6 +502,20 @@ void TstGridTableRunner::parallelWritesEqualOneAfterAnother()
         writer.submit(QVector<short>(shorts), parallel + "s.bin");
         writer.submit(QVector<unsigned char>(bytes), parallel + "u8.bin");
         QVERIFY(writer.finish().ok);
+    }
+    {
+        // Room for two float grids: never more are held.
+        const qint64 room = 2 * qint64(W * H) * 4;
+        GridImageWriter writer(0, room);
+        for (int g = 0; g < floats.size(); ++g) {
+            writer.submit(QVector<float>(floats[g]), bounded + QString("f%1.bin").arg(g));
+            QVERIFY(writer.bytesInFlight() <= room);
+        }
+        writer.submit(QVector<short>(shorts), bounded + "s.bin");
+        writer.submit(QVector<unsigned char>(bytes), bounded + "u8.bin");
+        QVERIFY(writer.bytesInFlight() <= room);
+        QVERIFY(writer.finish().ok);
+        QCOMPARE(writer.bytesInFlight(), qint64(0));
     }
     for (int g = 0; g < floats.size(); ++g)
         QVERIFY(ProductInfo::writeImageFile<float>(floats[g], sequential + QString("f%1.bin").arg(g)));
@@ -509,8 +525,11 @@ void TstGridTableRunner::parallelWritesEqualOneAfterAnother()
     const QStringList names = QDir(sequential).entryList(QDir::Files, QDir::Name);
     QCOMPARE(names.size(), floats.size() + 2);
     QCOMPARE(QDir(parallel).entryList(QDir::Files, QDir::Name), names);
-    for (const QString &name : names)
+    QCOMPARE(QDir(bounded).entryList(QDir::Files, QDir::Name), names);
+    for (const QString &name : names) {
         QVERIFY2(fileBytes(parallel + name) == fileBytes(sequential + name), qPrintable(name));
+        QVERIFY2(fileBytes(bounded + name) == fileBytes(sequential + name), qPrintable(name));
+    }
 
     for (int g = 0; g < floats.size(); ++g) {
         const QByteArray raw = qUncompress(fileBytes(parallel + QString("f%1.bin").arg(g)));
