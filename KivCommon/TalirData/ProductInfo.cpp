@@ -13,6 +13,9 @@
 #include <QTextStream>
 
 #include <cerrno>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <climits>
 #include <cstring>
 #include <exception>
@@ -783,8 +786,18 @@ int ProductInfo::writeGridImages(const hid_t &fileId, const QVector<GridImageSpe
                                  const QVector<float> &lon, double cellSize, CstmForm::ProgressThreadDialog &dialog,
                                  const GridRunOptions &options)
 {
-    GridTableRun run(*this, fileId, lat, lon, cellSize, dialog, options);
-    return run.run(table);
+    int result = RESULT_OK;
+    {
+        GridTableRun run(*this, fileId, lat, lon, cellSize, dialog, options);
+        result = run.run(table);
+    }
+#ifdef __GLIBC__
+    // The grids, lookups and values of the table were large blocks that the
+    // allocator keeps for reuse once they are freed: give them back, so that
+    // the process between registrations holds only what it keeps.
+    malloc_trim(0);
+#endif
+    return result;
 }
 
 } // namespace TalirData
