@@ -2,6 +2,9 @@
 
 #include "DialogNewProduct.h"
 #include "DialogVersion.h"
+#include "FormCAIViewer.h"
+#include "FormFTSViewer.h"
+#include "FtsPointSource.h"
 #include "MapColorSetting.h"
 #include "MessageBoxRunner.h"
 #include "ProductOverlay.h"
@@ -9,9 +12,13 @@
 #include "UserAppIni.h"
 #include "ViewColorSetting.h"
 
+#include "TalirData/FTSPointDataAccessor.h"
+#include "TalirData/KMLFile.h"
 #include "TalirData/ProductInfo.h"
 #include "TalirData/ProductSetting.h"
 #include "map/LayersCtrl.h"
+#include "map/OrderedJobs.h"
+#include "map/PointLayer.h"
 #include "map/TileGrid.h"
 #include "widgets/ProgressThreadDialog.h"
 
@@ -21,21 +28,41 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QDebug>
+#include <QDesktopServices>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalMapper>
 #include <QSplitter>
+#include <QUrl>
+#include <QStatusBar>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
 QString stopLine(const char *job, int number)
 {
     return QStringLiteral("stop function: %1[%2]").arg(QLatin1String(job)).arg(number);
+}
+
+// The window's place on a first start: about 80 % of the available screen,
+// not below the window's minimum size, centred.
+QRect firstStartGeometry(const QRect &available, const QSize &minimum)
+{
+    const QSize size = QSize(available.width() * 4 / 5, available.height() * 4 / 5).expandedTo(minimum);
+    QRect r(QPoint(0, 0), size.boundedTo(available.size().expandedTo(minimum)));
+    r.moveCenter(available.center());
+    return r;
 }
 
 bool isUnder(const QString &path, const QString &dir)
@@ -50,7 +77,6 @@ bool isUnder(const QString &path, const QString &dir)
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
     , ui(new Ui_MainWindow)
-    , m_dlgColorSetting(nullptr)
 {
     // The pictures live in the static library, whose resource initialiser
     // the linker would otherwise drop.
@@ -62,7 +88,9 @@ MainWindow::MainWindow(QWidget *parent)
             &MainWindow::onHorizontalHeaderSectionClicked);
     connect(this, &MainWindow::sigViewRegiNGMsgBox, this, &MainWindow::viewRegiNGMsgBox);
     connect(this, &MainWindow::sigExecMsgDialog, this, &MainWindow::execMsgDialog);
-    connect(&m_dlgColorSetting, &DialogColorSetting::apply_signal, this, &MainWindow::colorSetChanged);
+    m_pointMenu = new QMenu(this);
+    m_pointMenu->setFixedSize(80, 30);
+    connect(m_pointMenu->addAction(QStringLiteral("view")), &QAction::triggered, this, &MainWindow::viewMenu_triggered);
     ui->listTableView->setSortingEnabled(true);
 }
 
@@ -108,7 +136,6 @@ bool MainWindow::init()
         emit sigExecMsgDialog(QMessageBox::Warning, QStringLiteral("[userApp.ini]") + abort);
         return false;
     }
-    m_dlgColorSetting.init();
 
     auto *splitter = new QSplitter(Qt::Vertical, this);
     splitter->addWidget(ui->mapFrame);
@@ -139,6 +166,13 @@ bool MainWindow::init()
     getCondition();
     viewProdTable(true);
 
+    // A first start opens at a share of the screen, centred; a saved
+    // geometry replaces it.
+    QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen)
+        setGeometry(firstStartGeometry(screen->availableGeometry(), minimumSize()));
     StateInfo::getData()->LoadStatFile(this, *m_productMng.GetProductList(), m_ftsGeometry);
 
     initMap();
@@ -209,6 +243,17 @@ void MainWindow::initMap()
     info.defZoomLevel = TalirMap::TileGrid::boundZoom(zoom, info);
 
     m_tileGrid = new TalirMap::TileGrid(ui->mapFrame->width(), ui->mapFrame->height(), &info, nullptr);
+    // Web tiles that cannot be fetched are grey; the status bar says why,
+    // naming the host, until tiles arrive again or another map is chosen.
+    connect(m_tileGrid, &TalirMap::TileGrid::tileFetchFailed, this, [this](const QString &host) {
+        m_tileNotice = tr("地図タイルを取得できませんでした（接続先：%1）。ネットワーク接続を確認してください。").arg(host);
+        ui->statusBar->showMessage(m_tileNotice);
+    });
+    connect(m_tileGrid, &TalirMap::TileGrid::tileFetchRecovered, this, [this]() {
+        if (!m_tileNotice.isEmpty() && ui->statusBar->currentMessage() == m_tileNotice)
+            ui->statusBar->clearMessage();
+        m_tileNotice.clear();
+    });
     QGeoCoordinate centre(state->centerLat, state->centerLon);
     m_tileGrid->makeTileGrid(centre);
     ui->mapLayout->addWidget(m_tileGrid);
@@ -246,7 +291,11 @@ void MainWindow::triggered_map()
     if (index < 0)
         return;
     if (m_tileGrid) {
-        m_tileGrid->initTileGrid(ui->mapFrame->width(), ui->mapFrame->height(), &app->mapInfoList[index]);
+        // The map area: the grid's own size once it is laid out (the frame
+        // around it is a few pixels larger, and the grid, already of the
+        // layout's size, gets no resize that would correct it).
+        const QSize area = m_tileGrid->isVisible() ? m_tileGrid->size() : ui->mapFrame->size();
+        m_tileGrid->initTileGrid(area.width(), area.height(), &app->mapInfoList[index]);
         m_layersCtrl->MapTypeChange();
         m_tileGrid->makeTileGrid();
         app->selectMapNo = index;
@@ -348,11 +397,14 @@ bool MainWindow::ask(const QString &text)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (m_dlgColorSetting.isVisible() && !m_dlgColorSetting.close()) {
+    // A dialog never built holds no edits to keep.
+    if (m_dlgColorSetting && m_dlgColorSetting->isVisible() && !m_dlgColorSetting->close()) {
         event->ignore();
         return;
     }
+    m_viewers.closeFtsViewers();
     StateInfo::getData()->SaveStatFile(this, m_tileGrid, *m_productMng.GetProductList(), m_ftsGeometry);
+    m_viewers.closeCaiViewers();
     delete m_layersCtrl;
     m_layersCtrl = nullptr;
     event->accept();
@@ -369,11 +421,6 @@ void MainWindow::on_actionVersion_triggered()
     dialog.exec();
 }
 
-void MainWindow::FTSPointSelected(int prodIndex, int pointIndex, QPoint)
-{
-    m_selectedProdIndex = prodIndex;
-    m_selectedPointIndex = pointIndex;
-}
 
 // ------------------------------------------------------------ library table
 
@@ -449,6 +496,7 @@ void MainWindow::viewProdTable(bool toTop)
     view->setAlternatingRowColors(true);
 
     m_btnViewMapper = new QSignalMapper();
+    connect(m_btnViewMapper, &QSignalMapper::mappedInt, this, &MainWindow::btnView_clicked);
     m_dispItemMapper = new QSignalMapper();
     connect(m_dispItemMapper, &QSignalMapper::mappedInt, this, &MainWindow::selectViewData, Qt::UniqueConnection);
 
@@ -529,13 +577,17 @@ void MainWindow::onHorizontalHeaderSectionClicked(int column)
 
 void MainWindow::on_btnLayoutFilter_clicked()
 {
+    // Folded, only the row of the fold button stays; the filters go whole
+    // and come back whole.
     if (m_filterFrameOpen) {
+        ui->frame_5->hide();
         ui->filterFrame1->setMinimumHeight(15);
         ui->filterFrame1->setMaximumHeight(15);
         ui->btnLayoutFilter->setText(QStringLiteral("+"));
         ui->mapFrame->resize(ui->mapFrame->width(), ui->mapFrame->height() + 30);
         m_filterFrameOpen = false;
     } else {
+        ui->frame_5->show();
         ui->filterFrame1->setMinimumHeight(70);
         ui->filterFrame1->setMaximumHeight(70);
         ui->btnLayoutFilter->setText(QStringLiteral("-"));
@@ -549,11 +601,7 @@ void MainWindow::on_btnDetail_pressed()
 {
     if (!m_detailFilter)
         return;
-    m_detailFilter->setWindowFlags(Qt::Popup);
-    const int x = geometry().x() + 20 + ui->btnDetail->x();
-    const int y = ui->mapFrame->mapToGlobal(QPoint(0, ui->mapFrame->height())).y();
-    m_detailFilter->setGeometry(x, y, 600, 120);
-    m_detailFilter->show();
+    m_detailFilter->popupAt(ui->btnDetail);
 }
 
 // ------------------------------------------------------------- registration
@@ -766,7 +814,7 @@ int MainWindow::thread_actionNewProduct(DialogNewProduct *dialog, QVector<bool> 
             progress.setIndividualProgressValue(90);
             if (code != 0) {
                 qDebug() << "RegiNewProduct NG";
-                emit sigViewRegiNGMsgBox(code, path);
+                emit sigViewRegiNGMsgBox(code, path, m_productMng.lastStorageDir());
                 return RESULT_NG;
             }
             result = 0;
@@ -781,8 +829,10 @@ int MainWindow::thread_actionNewProduct(DialogNewProduct *dialog, QVector<bool> 
     return result;
 }
 
-void MainWindow::viewRegiNGMsgBox(int code, QString fileName)
+void MainWindow::viewRegiNGMsgBox(int code, QString fileName, QString storageDir)
 {
+    // A failed write names the folder it could not write into.
+    const QString folder = storageDir.isEmpty() ? QString() : tr("保存先：") + storageDir + QLatin1Char('\n');
     const QString file = tr("\n ファイル名：");
     QString reason;
     switch (code) {
@@ -802,16 +852,16 @@ void MainWindow::viewRegiNGMsgBox(int code, QString fileName)
     case -402:
     case -403:
     case RESULT_NG: reason = file; break;
-    case -404: reason = tr("プロダクト情報ファイルの書き込みに失敗しました。\n ファイル名："); break;
+    case -404: reason = tr("プロダクト情報ファイルの書き込みに失敗しました。\n") + folder + tr(" ファイル名："); break;
     case TalirData::RESULT_NO_POSITION:
         reason = tr("表示できる位置を持つ観測データがありません。\n ファイル名：");
         break;
     case TalirData::RESULT_IMAGE_NOT_WRITTEN:
-        reason = tr("画像ファイルの書き込みに失敗しました。\n保存先を確認してください。\n ファイル名：");
+        reason = tr("画像ファイルの書き込みに失敗しました。\n") + folder + tr(" ファイル名：");
         break;
     case TalirData::RESULT_DISK_FULL:
-        reason = tr("ディスクの空き容量が不足しているため、保存先に書き込めませんでした。\n"
-                    "空き容量を確認してください。\n ファイル名：");
+        reason = tr("ディスクの空き容量が不足しているため、ファイルを書き込めませんでした。\n") + folder
+            + tr("空き容量を確認してください。\n ファイル名：");
         break;
     default:
         // A code without a text of its own still names the file and the code.
@@ -888,30 +938,56 @@ void MainWindow::mapViewMain(QVector<TalirData::ProductInfo *> list)
         m_layersCtrl->SetIsVisibleColorBar(false);
     }
     m_layersCtrl->resize(ui->mapLayout->geometry().size());
+    m_viewers.markPointAgain(m_drawnList, m_layersCtrl);
     m_layersCtrl->viewLayerSlot();
     viewProdTable(false);
 }
 
-// On the worker: one overlay per product. The products' on-map flags are set
-// from drawn on the GUI thread once the job has ended.
+// On the worker: one overlay per product. The rows of every product are read
+// first, then the overlays load in parallel and are added, reported and
+// counted one by one in list order, as a loop over the products would: the
+// later overlays stack over the earlier ones, the last palette drawn gives
+// the colour bar, a failed product is reported and skipped, and a cancel
+// stops before the next product. The products' on-map flags are set from
+// drawn on the GUI thread once the job has ended.
 void MainWindow::thread_MapView(QVector<tag_ColorCode> &codes, QString &title,
                                 CstmForm::ProgressThreadDialog &progress, QVector<TalirData::ProductInfo *> &list,
                                 QVector<char> &drawn)
 {
+    MapColorSetting *colors = MapColorSetting::getData();
+    std::vector<std::unique_ptr<ProductOverlay>> overlays(size_t(list.size()));
+    QVector<char> planned(list.size(), 0);
+    QVector<char> loaded(list.size(), 0);
     for (int i = 0; i < list.size(); ++i) {
-        if (progress.wasCanceled()) {
-            qDebug().noquote() << stopLine("thread_MapView", 1204);
-            return;
-        }
-        TalirData::ProductInfo *p = list.at(i);
-        if (productViewOnMap(p, i, codes, title)) {
-            drawn[i] = 1;
-            progress.setIndividualProgressValue(i + 1);
-        } else {
-            drawn[i] = 0;
-            emit sigExecMsgDialog(QMessageBox::Warning, tr("プロダクトの表示に失敗しました。\n ") + p->fileName);
-        }
+        if (!list.at(i) || !colors || !m_layersCtrl)
+            continue;
+        overlays[size_t(i)] = std::make_unique<ProductOverlay>(*list.at(i), i, *m_layersCtrl, *colors);
+        planned[i] = overlays[size_t(i)]->plan() ? 1 : 0;
     }
+    const bool finished = TalirLayer::OrderedJobs::run(
+        list.size(), TalirLayer::OrderedJobs::defaultWindow(),
+        [&](int i) { loaded[i] = planned[i] && overlays[size_t(i)]->load() ? 1 : 0; },
+        [&]() { return progress.wasCanceled(); },
+        [&](int i) {
+            ProductOverlay *overlay = overlays[size_t(i)].get();
+            if (loaded[i] && overlay->add()) {
+                if (overlay->drewPalette()) {
+                    codes = overlay->paletteCodes();
+                    title = overlay->paletteTitle();
+                    m_colorBarMap.insert(title, codes);
+                }
+                drawn[i] = 1;
+                progress.setIndividualProgressValue(i + 1);
+            } else {
+                drawn[i] = 0;
+                emit sigExecMsgDialog(QMessageBox::Warning,
+                                      tr("プロダクトの表示に失敗しました。\n ")
+                                          + (list.at(i) ? list.at(i)->fileName : QString()));
+            }
+            overlays[size_t(i)].reset();
+        });
+    if (!finished)
+        qDebug().noquote() << stopLine("thread_MapView", 1204);
 }
 
 bool MainWindow::productViewOnMap(TalirData::ProductInfo *product, int &index, QVector<tag_ColorCode> &codes,
@@ -997,7 +1073,7 @@ void MainWindow::on_btnMapClear_clicked()
 {
     if (!m_layersCtrl || (m_layersCtrl->GetLayerItemCount() == 0 && m_layersCtrl->GetPointItemCount() == 0))
         return;
-    if (!ask(tr("地図上の観測データ表示をクリアしますが、よろしいでしょうか？")))
+    if (!ask(tr("地図上の観測データ表示をクリアしますがよろしいでしょうか？")))
         return;
     m_colorBarMap.clear();
     m_layersCtrl->SetIsVisibleColorBar(false);
@@ -1007,17 +1083,31 @@ void MainWindow::on_btnMapClear_clicked()
     viewProdTable(false);
 }
 
+DialogColorSetting &MainWindow::colorDialog()
+{
+    if (!m_dlgColorSetting) {
+        // Built as the start-up would have built it: with no parent, loaded
+        // from the settings read by init(), its "適用" connected to the
+        // redraw of the map.
+        m_dlgColorSetting = std::make_unique<DialogColorSetting>(nullptr);
+        connect(m_dlgColorSetting.get(), &DialogColorSetting::apply_signal, this, &MainWindow::colorSetChanged);
+        m_dlgColorSetting->init();
+    }
+    return *m_dlgColorSetting;
+}
+
 void MainWindow::on_actionColorSetting_triggered()
 {
-    if (m_dlgColorSetting.isHidden()) {
-        m_dlgColorSetting.setModal(false);
-        m_dlgColorSetting.show();
-        m_dlgColorSetting.setMapIniFileDataCAI();
-        m_dlgColorSetting.setMapIniFileDataFTS();
-        m_dlgColorSetting.setViwerInifileDataCAI();
+    DialogColorSetting &dialog = colorDialog();
+    if (dialog.isHidden()) {
+        dialog.setModal(false);
+        dialog.show();
+        dialog.setMapIniFileDataCAI();
+        dialog.setMapIniFileDataFTS();
+        dialog.setViwerInifileDataCAI();
     }
-    m_dlgColorSetting.activateWindow();
-    m_dlgColorSetting.raise();
+    dialog.activateWindow();
+    dialog.raise();
 }
 
 void MainWindow::colorSetChanged()
@@ -1039,4 +1129,195 @@ void MainWindow::on_menuRefMap_triggered()
         return;
     m_layersCtrl->SetIsVisibleRefMap(ui->menuRefMap->isChecked());
     m_layersCtrl->repaint();
+}
+
+// ------------------------------------------------------------------ viewers
+
+void MainWindow::btnView_clicked(int row)
+{
+    TalirData::ProductInfo *p
+        = row >= 0 && row < m_tableModel.productList.size() ? m_tableModel.productList.at(row) : nullptr;
+    if (!p || !p->isShowViewerProduct()) {
+        emit sigExecMsgDialog(QMessageBox::Warning,
+                              tr("プロダクトファイルを正常に読み込めませんでした。\n 再度プロダクトを登録してください。\n\n"));
+        return;
+    }
+    if (!p->sensorName.contains(QLatin1String("FTS"))) {
+        if (isCAIViewing(p->fileName))
+            return;
+        FormCAIViewer *viewer = m_viewers.openCai(p, this);
+        if (!viewer) {
+            emit sigExecMsgDialog(QMessageBox::Warning,
+                                  tr("プロダクトファイルの読み込みに失敗しました。\n\n") + p->fileFullName);
+            return;
+        }
+        connect(viewer, &FormCAIViewer::closed_CAIViewer, this, &MainWindow::closed_CAIViewer);
+        connect(this, &MainWindow::sigCloseFTSCAIViewer, viewer, &FormCAIViewer::slotClose);
+        return;
+    }
+    if (isFtsViewing(p->fileName))
+        return;
+    FormFTSViewer *viewer = m_viewers.openFts(p, 0, false);
+    if (!viewer) {
+        emit sigExecMsgDialog(QMessageBox::Warning, tr("観測点がないプロダクトです。\n\n"));
+        return;
+    }
+    connect(viewer, QOverload<QString>::of(&FormFTSViewer::closed_FTSViewer), this,
+            QOverload<QString>::of(&MainWindow::closed_FTSViewer));
+    connect(this, &MainWindow::sigCloseFTSCAIViewer, viewer, &FormFTSViewer::slotClose);
+}
+
+bool MainWindow::isFtsViewing(const QString &fileName)
+{
+    return m_viewers.raiseFts(fileName);
+}
+
+bool MainWindow::isCAIViewing(const QString &fileName)
+{
+    return m_viewers.raiseCai(fileName);
+}
+
+void MainWindow::closed_CAIViewer(QString fileName)
+{
+    m_viewers.removeCai(fileName);
+}
+
+void MainWindow::closed_FTSViewer(QString fileName)
+{
+    m_viewers.removeFts(fileName);
+}
+
+// The right-clicked point is kept apart from the point viewer's until the
+// user chooses "view".
+void MainWindow::FTSPointSelected(int prodIndex, int pointIndex, QPoint pos)
+{
+    m_selectedProdIndex = prodIndex;
+    m_selectedPointIndex = pointIndex;
+    m_pointMenu->popup(pos);
+}
+
+void MainWindow::viewMenu_triggered()
+{
+    m_viewers.deletePointViewer(m_layersCtrl);
+    if (m_selectedProdIndex < 0 || m_selectedProdIndex >= m_drawnList.size())
+        return;
+    TalirData::ProductInfo *product = m_drawnList.at(m_selectedProdIndex);
+    // The new viewer's point: the hit test selected it, and the old viewer's
+    // mark was taken off with that viewer.
+    if (m_layersCtrl) {
+        if (TalirLayer::PointLayer *layer = m_layersCtrl->GetPointItems(m_selectedProdIndex))
+            layer->SetSelectIndex(m_selectedPointIndex);
+    }
+    FormFTSViewer *viewer = m_viewers.openFts(product, m_selectedPointIndex, true);
+    if (!viewer) {
+        emit sigExecMsgDialog(QMessageBox::Warning,
+                              tr("プロダクトファイルを正常に読み込めませんでした。\n 再度プロダクトを登録してください。\n\n"));
+        return;
+    }
+    m_viewers.setPointViewer(viewer, m_selectedProdIndex, m_selectedPointIndex, product->fileName);
+    connect(viewer, &FormFTSViewer::selectedRow_changed, this, &MainWindow::selectedRow_changed);
+    connect(viewer, QOverload<>::of(&FormFTSViewer::closed_FTSViewer), this,
+            QOverload<>::of(&MainWindow::closed_FTSViewer));
+    connect(this, &MainWindow::sigCloseFTSCAIViewer, viewer, &FormFTSViewer::slotClose);
+    if (m_layersCtrl)
+        m_layersCtrl->viewLayerSlot();
+}
+
+void MainWindow::selectedRow_changed(int row)
+{
+    m_viewers.setPointRow(row);
+    TalirLayer::PointLayer *layer = m_layersCtrl && m_viewers.pointProduct() >= 0
+        ? m_layersCtrl->GetPointItems(m_viewers.pointProduct())
+        : nullptr;
+    if (layer) {
+        layer->SetSelectIndex(row);
+    } else {
+        m_viewers.setPointRow(-1);
+        emit sigExecMsgDialog(QMessageBox::Critical, tr("観測点の表示に失敗しました。"));
+    }
+    if (m_layersCtrl)
+        m_layersCtrl->viewLayerSlot();
+}
+
+void MainWindow::closed_FTSViewer()
+{
+    m_viewers.pointViewerClosed(m_layersCtrl);
+    if (m_layersCtrl)
+        m_layersCtrl->viewLayerSlot();
+}
+
+void MainWindow::getViewedFtsList(QList<TalirData::FTSPointDataAccessor *> &list)
+{
+    for (TalirData::ProductInfo *p : qAsConst(m_tableModel.productList)) {
+        if (!p->isOnMap)
+            continue;
+        if (TalirData::FTSPointDataAccessor *points = FtsPointSource::of(p))
+            list.append(points);
+    }
+}
+
+void MainWindow::on_actionKml_triggered()
+{
+    QList<TalirData::FTSPointDataAccessor *> list;
+    getViewedFtsList(list);
+    if (list.isEmpty()) {
+        emit sigExecMsgDialog(QMessageBox::Warning, tr("地図上にFTS/FTS-2 L1Bプロダクトが存在しません。\n"
+                                                       "FTS/FTS-2 L1Bプロダクトを選択して地図上表示してください。"));
+        return;
+    }
+    const QString name = QFileDialog::getSaveFileName(this, tr("名前を付けて保存"), QStringLiteral("."),
+                                                      QStringLiteral("kml document(*.kml)"));
+    if (name.isEmpty())
+        return;
+    TalirData::KMLFile kml(name);
+    if (kml.write(list))
+        emit sigExecMsgDialog(QMessageBox::Information, tr("KMLファイル出力完了"));
+    else
+        emit sigExecMsgDialog(QMessageBox::Critical, tr("KMLファイル出力に失敗しました。"));
+}
+
+// Deletes the checked products from the last table row up. The table's
+// list is rebuilt from the library after every removal, also a failed one
+// (a record may be gone although its list entry could not be rewritten), so
+// that no destroyed record stays in the table, on the map or in a viewer.
+void MainWindow::on_btnDell_clicked()
+{
+    const int n = countChecked();
+    if (n == 0) {
+        emit sigExecMsgDialog(QMessageBox::Warning,
+                              tr("削除対象のプロダクトが選択されていません。\nプロダクトを選択してください。"));
+        return;
+    }
+    if (!ask(tr("%1件のプロダクトをライブラリから削除しますが、よろしいでしょうか？").arg(n)))
+        return;
+    for (int i = m_tableModel.productList.size() - 1; i >= 0; --i) {
+        if (i >= m_tableModel.productList.size() || !m_tableModel.productList.at(i)->isChecked)
+            continue;
+        const QString name = m_tableModel.productList.at(i)->fileName;
+        emit sigCloseFTSCAIViewer(name);
+        m_drawnList.removeAll(m_tableModel.productList.value(i));
+        if (!removeFromLibrary(name)) {
+            qDebug() << "Del NG " << name;
+            emit sigExecMsgDialog(QMessageBox::Warning, tr("プロダクトファイルの登録削除に失敗しました。\n　処理を中断します。\n\n")
+                                                            + tr("ファイル名:") + name + QLatin1Char('\n'));
+            break;
+        }
+    }
+    const QVector<TalirData::ProductInfo *> onMap = getViewProdOnMapList();
+    m_tableModel.initViewList();
+    mapViewMain(onMap);
+    viewProdTable(true);
+}
+
+void MainWindow::on_actionManual_triggered()
+{
+    const UserAppIni *app = UserAppIni::getData();
+    const QString path = app ? app->instructionManualPath : QString();
+    // Only a file: a missing key names the base directory itself.
+    if (!QFileInfo(path).isFile()) {
+        emit sigExecMsgDialog(QMessageBox::Warning, tr("取扱説明書が存在しません。\n") + path);
+        return;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        emit sigExecMsgDialog(QMessageBox::Warning, tr("取扱説明書を開くことができませんでした。\n") + path);
 }

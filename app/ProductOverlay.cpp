@@ -5,6 +5,7 @@
 
 #include "TalirData/FTSPointDataAccessor.h"
 #include "TalirData/ProductInfo.h"
+#include "TalirData/T2L2FTSTIRTTGPProductInfo.h"
 #include "map/LayersCtrl.h"
 
 #include <QHash>
@@ -19,6 +20,20 @@ bool soundings(ProductOverlay &o)
 {
     const TalirData::FTSPointDataAccessor *points = FtsPointSource::of(&o.product());
     return points && o.points(points->latList, points->lonList);
+}
+
+// TTGP: the file of the selected item, in the palette of its profile (the
+// item's position divided by the layers per profile).
+bool profiles(ProductOverlay &o)
+{
+    auto *ttgp = dynamic_cast<TalirData::T2L2FTSTIRTTGPProductInfo *>(&o.product());
+    if (!ttgp || o.item() < 0 || ttgp->m_layerNum <= 0)
+        return false;
+    const tag_ColorPalette *pals[] = {&o.colors().TTGP_temp, &o.colors().TTGP_CO2, &o.colors().TTGP_CH4,
+                                      &o.colors().TTGP_H2O};
+    const int p = o.item() / ttgp->m_layerNum;
+    const QString file = ttgp->getOutputFilePath(ttgp->dispItem);
+    return p < 4 && !file.isEmpty() && o.palette(file, pals[p]->colorCodes, 1);
 }
 
 // One row per product type that the map shows; every other type (the CAI-2
@@ -89,6 +104,7 @@ const QHash<int, Row> &overlayRows()
                  {QStringLiteral("threshold.bin"), QStringLiteral("slicing.bin"), QStringLiteral("splitwindow.bin")});
              return !file.isEmpty() && o.oneColour(file, o.colors().TCAP_cloudColor, 2);
          }},
+        {TalirData::T2L2FTSTIR_TTGP, profiles},
     };
     return rows;
 }
@@ -114,8 +130,39 @@ ProductOverlay::ProductOverlay(TalirData::ProductInfo &product, int index, Talir
 
 bool ProductOverlay::draw()
 {
+    if (!plan())
+        return false;
+    return settle(m_layers.addOverlay(m_load));
+}
+
+bool ProductOverlay::plan()
+{
+    m_load = TalirLayer::LayerLoad();
+    m_isPalette = false;
+    m_drewPalette = false;
+    m_codes.clear();
     const Row row = overlayRows().value(int(m_product.ProductType), nullptr);
-    return row && row(*this);
+    return row && row(*this) && m_load.kind() != TalirLayer::LayerLoad::Nothing;
+}
+
+bool ProductOverlay::load()
+{
+    return m_load.load();
+}
+
+bool ProductOverlay::add()
+{
+    const bool added = m_layers.addLoaded(m_load);
+    m_load.release();
+    return settle(added);
+}
+
+bool ProductOverlay::settle(bool added)
+{
+    m_drewPalette = added && m_isPalette;
+    if (!m_drewPalette)
+        m_codes.clear();
+    return added;
 }
 
 QString ProductOverlay::paletteTitle() const
@@ -135,24 +182,26 @@ QString ProductOverlay::itemFile(const QStringList &names) const
 
 bool ProductOverlay::palette(const QString &path, const QVector<tag_ColorCode> &stops, int type)
 {
-    QVector<tag_ColorCode> used = stops;
-    if (!m_layers.addMappedImage(path, used, ImgType(type)))
-        return false;
-    m_codes = used;
-    m_drewPalette = true;
+    m_load = TalirLayer::LayerLoad::palette(path, stops, ImgType(type));
+    m_codes = stops;
+    m_isPalette = true;
     return true;
 }
 
 bool ProductOverlay::oneColour(const QString &path, const QColor &colour, int type)
 {
-    QVector<tag_ColorCode> used{tag_ColorCode{colour, 1.0}};
-    return m_layers.addMappedImage(path, used, ImgType(type));
+    m_load = TalirLayer::LayerLoad::palette(path, {tag_ColorCode{colour, 1.0}}, ImgType(type));
+    m_isPalette = false;
+    return true;
 }
 
 bool ProductOverlay::rgb(const tag_RGBColor &set, int type)
 {
-    return m_layers.addMappedImage(m_product.GetImageBinFileName(set.R.band), m_product.GetImageBinFileName(set.G.band),
-                                   m_product.GetImageBinFileName(set.B.band), set, ImgType(type));
+    m_load = TalirLayer::LayerLoad::rgb(m_product.GetImageBinFileName(set.R.band),
+                                        m_product.GetImageBinFileName(set.G.band),
+                                        m_product.GetImageBinFileName(set.B.band), set, ImgType(type));
+    m_isPalette = false;
+    return true;
 }
 
 bool ProductOverlay::colourSet(const tag_ColorSet &set, int type)
@@ -164,5 +213,7 @@ bool ProductOverlay::colourSet(const tag_ColorSet &set, int type)
 
 bool ProductOverlay::points(QVector<float> lat, QVector<float> lon)
 {
-    return m_layers.addObsPoints(lat, lon, m_index);
+    m_load = TalirLayer::LayerLoad::points(lat, lon, m_index);
+    m_isPalette = false;
+    return true;
 }

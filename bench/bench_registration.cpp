@@ -23,6 +23,7 @@
 #include "TalirData/TlkWrapper.h"
 #include "widgets/ProgressThreadDialog.h"
 
+#include "BenchBase.h"
 #include "T1L1BCAIFixture.h"
 
 #include <QApplication>
@@ -37,30 +38,12 @@
 
 namespace {
 
-// A memory figure of /proc/self/status in MB: "VmHWM:" the peak resident
-// memory since the last reset, "VmRSS:" the current one.
-double statusMb(const char *key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key))).trimmed().split(' ').first().toDouble() / 1024.0;
-    return -1;
-}
+using Bench::resetPeak;
+using Bench::statusMb;
 
 double peakMb()
 {
     return statusMb("VmHWM:");
-}
-
-// Starts a new peak (Linux: writing 5 to clear_refs resets VmHWM).
-void resetPeak()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
 }
 
 // Pixel spacing of the swaths in degrees.
@@ -100,7 +83,7 @@ bool installSettings(const QString &dir, double interval)
     QDir().mkpath(dir + QStringLiteral("/config"));
     const QString target = dir + QStringLiteral("/config/productSetting.ini");
     QFile::remove(target);
-    if (!QFile::copy(QStringLiteral(PLUMAR_SOURCE_DIR "/base/config/productSetting.ini"), target))
+    if (!QFile::copy(QStringLiteral(PROJECT_SOURCE_DIR "/base/config/productSetting.ini"), target))
         return false;
     if (interval > 0) {
         QSettings s(target, QSettings::IniFormat);

@@ -2,6 +2,14 @@
 
 #include "TalirData/CommonUtil.h"
 #include "TalirData/T1L1BCAIProductInfo.h"
+#include "TalirData/T1L1BFTSProductInfo.h"
+#include "TalirData/T2L1BFTSCOMProductInfo.h"
+#include "TalirData/T2L1BFTSSWIRProductInfo.h"
+#include "TalirData/T2L1BFTSTIRProductInfo.h"
+#include "TalirData/T2L2FTSSWIRSWFPProductInfo.h"
+#include "TalirData/T2L2FTSSWIRSWPRProductInfo.h"
+#include "TalirData/T2L2FTSTIRTCAPProductInfo.h"
+#include "TalirData/T2L2FTSTIRTTGPProductInfo.h"
 #include "widgets/ProgressThreadDialog.h"
 
 #include <QCoreApplication>
@@ -180,8 +188,24 @@ bool ProductMng::isRegiProduct(QString name)
 ProductInfo *ProductMng::createByType(int type)
 {
     switch (type) {
+    case T1L1BFTS:
+        return new T1L1BFTSProductInfo;
     case T1L1BCAI:
         return new T1L1BCAIProductInfo;
+    case T2L1BFTS_SWIR:
+        return new T2L1BFTSSWIRProductInfo;
+    case T2L1BFTS_TIR:
+        return new T2L1BFTSTIRProductInfo;
+    case T2L1BFTS_COM:
+        return new T2L1BFTSCOMProductInfo;
+    case T2L2FTSSWIR_SWPR:
+        return new T2L2FTSSWIRSWPRProductInfo;
+    case T2L2FTSSWIR_SWFP:
+        return new T2L2FTSSWIRSWFPProductInfo;
+    case T2L2FTSTIR_TCAP:
+        return new T2L2FTSTIRTCAPProductInfo;
+    case T2L2FTSTIR_TTGP:
+        return new T2L2FTSTIRTTGPProductInfo;
     default:
         return nullptr;
     }
@@ -446,6 +470,7 @@ int ProductMng::RegiNewProduct(QString path, bool copy, CstmForm::ProgressThread
         return RESULT_DIR_NOT_CREATED;
     }
 
+    m_lastStorageDir.clear();
     ProductInfo *record = creatProduct(path);
     if (!record) {
         qDebug() << "file name is invalid, fullfileName:" << path;
@@ -480,6 +505,8 @@ int ProductMng::RegiNewProduct(QString path, bool copy, CstmForm::ProgressThread
     // directory and renamed into place only when it is complete, so that a
     // registration cut short leaves no half product in the library.
     const QString finalDir = record->storagePath;
+    if (r == 0)
+        m_lastStorageDir = finalDir;
 
     dialog.setIndividualProgressValue(14);
     if (dialog.wasCanceled()) {

@@ -39,6 +39,10 @@ public:
     bool isRegiProduct(QString fileName);
     // Registers one product file by copy or link; 0 or a negative code.
     int RegiNewProduct(QString path, bool copy, CstmForm::ProgressThreadDialog &dialog);
+    // The storage directory of the last registration, once its product
+    // knew it (empty before): messages of a failed write name it. Read on
+    // the thread that registered.
+    QString lastStorageDir() const { return m_lastStorageDir; }
     // Removes the product of that file name with its storage directory.
     bool DelProduct(QString fileName);
     // The product object for a file name, or null.
@@ -76,6 +80,7 @@ protected:
     virtual ProductInfo *createByType(int type);
 
 private:
+    QString m_lastStorageDir;
     // What may be done with the list file on disk.
     enum class ListState {
         Unread,  // not read yet: written only when no list exists

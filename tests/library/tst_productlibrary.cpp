@@ -83,6 +83,17 @@ protected:
     }
 };
 
+// The library of a build without the first satellite's spectrometer class:
+// lines of type 0 stand for the lines of a type this build cannot restore.
+class LibraryWithoutType0 : public ProductMng
+{
+protected:
+    ProductInfo *createByType(int type) override
+    {
+        return type == TalirData::T1L1BFTS ? nullptr : ProductMng::createByType(type);
+    }
+};
+
 // File names of the stand-ins: "TALIR2", sensor at 7 to 10, date at 11 to
 // 18, level after the first "_", view letter at 31.
 QString secondSatelliteName(int type)
@@ -567,7 +578,7 @@ void TstProductLibrary::listFileReading()
     if (!content.isNull())
         QVERIFY(Fixture::writeBytes("lib/product_list.csv", content));
 
-    ProductMng lib;
+    LibraryWithoutType0 lib;
     QVERIFY(lib.init("param", "lib"));
     QCOMPARE(lib.ReadListFile(), result);
     QStringList names;
@@ -687,7 +698,7 @@ void TstProductLibrary::linesOfTypesNotBuiltAreKept()
     const QByteArray unknown = "27,ODD_1.h5,,,,,5,-999,-999,-999,6,,lib/x,/x,";
     QVERIFY(Fixture::writeBytes("lib/product_list.csv", HEADER + fts + "\n" + unknown + "\n"));
     {
-        ProductMng lib;
+        LibraryWithoutType0 lib;
         QVERIFY(lib.init("param", "lib"));
         QVERIFY(lib.ReadListFile());
         QVERIFY(lib.products.isEmpty());
