@@ -168,8 +168,9 @@ protected:
     // progress values and checking for a cancel after each and between the
     // images. lat and lon are the positions shared by the table, cellSize the
     // edge of the lookup cells of positions that do not name their own.
-    // Files are compressed and written on the thread pool, at most four at a
-    // time; the progress values are those of one image after another.
+    // Files are compressed and written on the thread pool, as many at a time
+    // as there are cores but never more than four float grids' worth of
+    // memory; the progress values are those of one image after another.
     // 0; -300 for a failed read or values and positions that do not agree;
     // -302 when no position places a sample; -405 or -406 for a failed
     // write; -500 when cancelled; or the code of a class's value source.
