@@ -125,9 +125,10 @@ struct GridRunOptions {
     // table's position sets.
     qint64 *placed = nullptr;
     // Images compressed and written at once on the thread pool; each holds
-    // its grid until written. 1 keeps one output grid at a time besides the
+    // its grid until written. 0: as many as there are cores, within the
+    // writer's bound in bytes; 1 keeps one output grid at a time besides the
     // one being made.
-    int writesInFlight = 4;
+    int writesInFlight = 0;
 };
 
 } // namespace TalirData
