@@ -1196,18 +1196,19 @@ void MainWindow::viewMenu_triggered()
         m_layersCtrl->viewLayerSlot();
 }
 
+// The point viewer's row, marked on the map. Where its product is not drawn
+// the row is kept all the same, so that the next map job that draws the
+// product marks the row the viewer shows.
 void MainWindow::selectedRow_changed(int row)
 {
     m_viewers.setPointRow(row);
     TalirLayer::PointLayer *layer = m_layersCtrl && m_viewers.pointProduct() >= 0
         ? m_layersCtrl->GetPointItems(m_viewers.pointProduct())
         : nullptr;
-    if (layer) {
+    if (layer)
         layer->SetSelectIndex(row);
-    } else {
-        m_viewers.setPointRow(-1);
+    else
         emit sigExecMsgDialog(QMessageBox::Critical, tr("観測点の表示に失敗しました。"));
-    }
     if (m_layersCtrl)
         m_layersCtrl->viewLayerSlot();
 }

@@ -384,6 +384,16 @@ void TstViewerEntries::closeWithViewers()
     for (QWidget *top : QApplication::topLevelWidgets())
         QVERIFY2(!top->isVisible() || qobject_cast<QMenu *>(top), top->metaObject()->className());
     QCOMPARE(boxes.textsOf(QMessageBox::Warning), QStringList());
+
+    // The next start opens its FTS viewers where the last one was.
+    const QString name = f->fileName;
+    w.reset();
+    AppTest::resetSettings();
+    w = start();
+    QVERIFY(w);
+    viewerButton(*w, FtsRoad::product(*w, name))->click();
+    QCOMPARE(w->viewers().ftsViewers().size(), 1);
+    QCOMPARE(w->viewers().ftsViewers().at(0)->geometry(), point == 1 ? QRect(40, 50, 850, 640) : QRect(60, 70, 900, 700));
 }
 
 // A right click on a pin offers "view" in an 80 x 30 menu; the point viewer
@@ -504,7 +514,6 @@ void TstViewerEntries::pointViewerFollowsRedraws()
     ProductInfo *f = FtsRoad::registerFts1(*w, boxes, 151, FtsRoad::fts1Spec(3));
     ProductInfo *g = FtsRoad::registerFts2(*w, boxes, 151, FtsRoad::fts2Spec('T', 3));
     QVERIFY(f && g);
-    const QString nameF = f->fileName;
     showOnMap(*w, {f, g});
     QVERIFY(rightClickPin(*w, g, 1));
     QVERIFY(clickView(*w));
@@ -551,17 +560,32 @@ void TstViewerEntries::pointViewerFollowsRedraws()
     QCOMPARE(w->layersCtrl()->GetPointItems(0)->GetSelectIndex(), -1);
     QCOMPARE(FtsRoad::pinShown(*w, 10.0, 136.0), 0);
 
+    // Both drawn again, the viewer's row marked again; deleting the other
+    // product keeps the viewer, and its mark moves with its product.
+    showOnMap(*w, {f, g});
+    QCOMPARE(w->viewers().pointProduct(), 1);
+    QCOMPARE(w->layersCtrl()->GetPointItems(1)->GetSelectIndex(), 2);
+    QCOMPARE(FtsRoad::pinShown(*w, -20.0, 146.0), 1);
+    QPointer<FormFTSViewer> viewer = w->viewers().pointViewer();
+    g->isChecked = false;
+    boxes.answer(QMessageBox::Yes);
+    w->findChild<QPushButton *>(QStringLiteral("btnDell"))->click();
+    QCOMPARE(AppTest::libraryNames(*w), QStringList{g->fileName});
+    QCOMPARE(w->viewers().pointViewer(), viewer.data());
+    QCOMPARE(w->drawnList(), QVector<ProductInfo *>{g});
+    QCOMPARE(w->viewers().pointProduct(), 0);
+    QCOMPARE(w->layersCtrl()->GetPointItems(0)->GetSelectIndex(), 2);
+    QCOMPARE(FtsRoad::pinShown(*w, -20.0, 146.0), 1);
+
     // Deleting the viewer's product closes it.
     g->isChecked = true;
-    f->isChecked = false;
     w->viewProdTable(false);
-    QPointer<FormFTSViewer> viewer = w->viewers().pointViewer();
     const QString storage = g->storagePath;
     boxes.answer(QMessageBox::Yes);
     w->findChild<QPushButton *>(QStringLiteral("btnDell"))->click();
     QVERIFY(!w->viewers().pointViewer());
     QTRY_VERIFY(!viewer);
-    QCOMPARE(AppTest::libraryNames(*w), QStringList{nameF});
+    QVERIFY(AppTest::libraryNames(*w).isEmpty());
     QVERIFY(!QFileInfo::exists(storage));
 }
 
