@@ -159,8 +159,8 @@ inline QPushButton *viewerButton(MainWindow &w, TalirData::ProductInfo *p)
         view->indexWidget(proxy->mapFromSource(w.tableModel().index(row, ProductListView::COL_VIEWER))));
 }
 
-// Pans the map to a coordinate and draws its layers there, as the map does
-// at the end of a drag.
+// Pans the map towards a coordinate (as far as the view stays inside the
+// world) and draws its layers there, as the map does at the end of a drag.
 inline void centreMap(MainWindow &w, double lat, double lon)
 {
     w.layersCtrl()->UpdateMapSlot(QGeoCoordinate(lat, lon));
