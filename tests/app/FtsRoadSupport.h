@@ -125,26 +125,27 @@ inline TalirData::ProductInfo *product(MainWindow &w, const QString &fileName)
     return nullptr;
 }
 
-// Registers a product file through the registration dialog, by link (boxes
-// answers the dialog's question); its record, or null.
-inline TalirData::ProductInfo *registerFile(MainWindow &w, AppTest::BoxRecorder &boxes, const QString &path)
+// Registers a product file through the registration dialog, by link or
+// copy (boxes answers the dialog's question); its record, or null.
+inline TalirData::ProductInfo *registerFile(MainWindow &w, AppTest::BoxRecorder &boxes, const QString &path,
+                                            bool copy = false)
 {
-    AppTest::registerThroughDialog(w, boxes, path, false);
+    AppTest::registerThroughDialog(w, boxes, path, copy);
     return product(w, QFileInfo(path).fileName());
 }
 inline TalirData::ProductInfo *registerFts1(MainWindow &w, AppTest::BoxRecorder &boxes, int pass,
-                                            const Fixture::Fts1L1BSpec &spec = fts1Spec())
+                                            const Fixture::Fts1L1BSpec &spec = fts1Spec(), bool copy = false)
 {
     const QString path = productDir() + QLatin1Char('/') + fts1Name(pass);
     QDir().mkpath(productDir());
-    return Fixture::writeFts1L1B(path, spec) ? registerFile(w, boxes, path) : nullptr;
+    return Fixture::writeFts1L1B(path, spec) ? registerFile(w, boxes, path, copy) : nullptr;
 }
 inline TalirData::ProductInfo *registerFts2(MainWindow &w, AppTest::BoxRecorder &boxes, int pass,
-                                            const Fixture::Fts2L1BSpec &spec)
+                                            const Fixture::Fts2L1BSpec &spec, bool copy = false)
 {
     const QString path = productDir() + QLatin1Char('/') + fts2Name(spec.kind, pass);
     QDir().mkpath(productDir());
-    return Fixture::writeFts2L1B(path, spec) ? registerFile(w, boxes, path) : nullptr;
+    return Fixture::writeFts2L1B(path, spec) ? registerFile(w, boxes, path, copy) : nullptr;
 }
 
 // The viewer button of a product's table row.

@@ -64,20 +64,25 @@ void TstFtsEntries::viewerButton_data()
 {
     QTest::addColumn<int>("kind"); // 0 first satellite, 'S' or 'T' second satellite
     QTest::addColumn<int>("com");  // the common part: 0 none, 1 registered before, 2 after
+    QTest::addColumn<bool>("copy"); // registered by copy into the library, else by link
     QTest::addColumn<QStringList>("layout");
     const QStringList swir{"1P@00", "1S@01", "2P@02", "2S@03", "3P@10", "3S@11"};
-    QTest::newRow("first satellite") << 0 << 0 << (QStringList(swir) << "4P@12");
-    QTest::newRow("SWIR, common part before") << int('S') << 1 << swir;
-    QTest::newRow("SWIR, common part after") << int('S') << 2 << swir;
-    QTest::newRow("TIR, common part before") << int('T') << 1 << QStringList{"4P@10", "5P@11"};
-    QTest::newRow("TIR, common part after") << int('T') << 2 << QStringList{"4P@10", "5P@11"};
-    QTest::newRow("SWIR, no common part") << int('S') << 0 << swir;
+    const QStringList tir{"4P@10", "5P@11"};
+    QTest::newRow("first satellite") << 0 << 0 << false << (QStringList(swir) << "4P@12");
+    QTest::newRow("first satellite, copied") << 0 << 0 << true << (QStringList(swir) << "4P@12");
+    QTest::newRow("SWIR, common part before") << int('S') << 1 << false << swir;
+    QTest::newRow("SWIR, common part after") << int('S') << 2 << false << swir;
+    QTest::newRow("SWIR copied, common part copied before") << int('S') << 1 << true << swir;
+    QTest::newRow("TIR, common part before") << int('T') << 1 << false << tir;
+    QTest::newRow("TIR, common part after") << int('T') << 2 << false << tir;
+    QTest::newRow("SWIR, no common part") << int('S') << 0 << false << swir;
 }
 
 void TstFtsEntries::viewerButton()
 {
     QFETCH(int, kind);
     QFETCH(int, com);
+    QFETCH(bool, copy);
     QFETCH(QStringList, layout);
     const int pass = 201;
     auto w = start();
@@ -85,12 +90,14 @@ void TstFtsEntries::viewerButton()
     BoxRecorder boxes;
     ProductInfo *common = nullptr;
     if (com == 1) {
-        common = FtsRoad::registerFts2(*w, boxes, pass, FtsRoad::comSpec());
+        common = FtsRoad::registerFts2(*w, boxes, pass, FtsRoad::comSpec(), copy);
         QVERIFY(common);
     }
-    ProductInfo *p = kind == 0 ? FtsRoad::registerFts1(*w, boxes, pass)
-                               : FtsRoad::registerFts2(*w, boxes, pass, FtsRoad::fts2Spec(char(kind)));
+    ProductInfo *p = kind == 0 ? FtsRoad::registerFts1(*w, boxes, pass, FtsRoad::fts1Spec(), copy)
+                               : FtsRoad::registerFts2(*w, boxes, pass, FtsRoad::fts2Spec(char(kind)), copy);
     QVERIFY(p);
+    // A copied product is read from the library.
+    QCOMPARE(p->fileFullName.startsWith(QStringLiteral("library/")), copy);
     const QString name = p->fileName;
     const int soundings = kind == 0 ? 5 : 6;
 
@@ -125,6 +132,8 @@ void TstFtsEntries::viewerButton()
         QVERIFY(v->isVisible());
         QVERIFY(!v->isFromMap());
         QCOMPARE(v->windowTitle(), name);
+        // A second press raises it.
+        QCOMPARE(openFromTable(*w, p), v);
 
         // One row per sounding: time to the second, latitude, longitude.
         QStandardItemModel *model = v->tableModel();

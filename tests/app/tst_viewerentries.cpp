@@ -405,7 +405,11 @@ void TstViewerEntries::pointMenu()
     QVERIFY(w);
     BoxRecorder boxes;
     ProductInfo *a = addType1(*w, 141);
-    ProductInfo *f = FtsRoad::registerFts1(*w, boxes, 141, FtsRoad::fts1Spec(4));
+    // Sounding 1 has no position: the pins are those of soundings 0, 2, 3,
+    // each numbered by its sounding.
+    Fixture::Fts1L1BSpec spec = FtsRoad::fts1Spec(4);
+    spec.lat[1] = -999.0f;
+    ProductInfo *f = FtsRoad::registerFts1(*w, boxes, 141, spec);
     ProductInfo *s = FtsRoad::registerFts2(*w, boxes, 141, FtsRoad::fts2Spec('S', 4));
     QVERIFY(a && f && s);
     showOnMap(*w, {a, f, s});
@@ -418,8 +422,9 @@ void TstViewerEntries::pointMenu()
         const TalirData::FTSPointDataAccessor *points = FtsPointSource::of(p);
         return FtsRoad::pinShown(*w, points->latList.at(i), points->lonList.at(i));
     };
+    QCOMPARE(pins->points().size(), 3);
     for (int i = 0; i < 4; ++i)
-        QCOMPARE(pinOf(f, i) * 10 + pinOf(s, i), 0);
+        QCOMPARE(pinOf(f, i == 1 ? 0 : i) * 10 + pinOf(s, i), 0);
     boxes.boxes.clear();
 
     QVERIFY(rightClickPin(*w, f, 2));
@@ -577,14 +582,18 @@ void TstViewerEntries::pointViewerFollowsRedraws()
     QCOMPARE(w->layersCtrl()->GetPointItems(0)->GetSelectIndex(), 2);
     QCOMPARE(FtsRoad::pinShown(*w, -20.0, 146.0), 1);
 
-    // Deleting the viewer's product closes it.
+    // Deleting the viewer's product closes it, and its table viewer.
     g->isChecked = true;
     w->viewProdTable(false);
+    viewerButton(*w, g)->click();
+    QCOMPARE(w->viewers().ftsViewers().size(), 1);
+    QPointer<FormFTSViewer> table = w->viewers().ftsViewers().at(0);
     const QString storage = g->storagePath;
     boxes.answer(QMessageBox::Yes);
     w->findChild<QPushButton *>(QStringLiteral("btnDell"))->click();
     QVERIFY(!w->viewers().pointViewer());
-    QTRY_VERIFY(!viewer);
+    QVERIFY(w->viewers().ftsViewers().isEmpty());
+    QTRY_VERIFY(!viewer && !table);
     QVERIFY(AppTest::libraryNames(*w).isEmpty());
     QVERIFY(!QFileInfo::exists(storage));
 }
