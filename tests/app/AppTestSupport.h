@@ -39,6 +39,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 namespace AppTest {
 
@@ -129,6 +130,38 @@ inline bool makeBaseDir(const QString &dir, const QByteArray &userApp = testUser
         return false;
     resetSettings();
     return QDir::setCurrent(dir);
+}
+
+// Lays out at dir the ready base directory that the build lays out at
+// ready (its settings and default colours, its offline tiles linked)
+// without a state file or user colour files, as a first start finds it;
+// then makes dir the current directory and forgets the settings read
+// before. False when the build has not laid it out.
+inline bool makeReadyBaseDir(const QString &dir, const QString &ready)
+{
+    if (!QFileInfo(ready + QStringLiteral("/tiles/mercator")).isDir())
+        return false;
+    QDir(dir).removeRecursively();
+    if (!QDir().mkpath(dir + QStringLiteral("/library")))
+        return false;
+    copyTree(ready + QStringLiteral("/config"), dir + QStringLiteral("/config"));
+    for (const char *name : {"appStat.ini", "mapColorSetting.ini", "viewerColorSetting.ini"})
+        QFile::remove(dir + QStringLiteral("/config/") + QLatin1String(name));
+    if (!QFile::link(ready + QStringLiteral("/tiles"), dir + QStringLiteral("/tiles")))
+        return false;
+    resetSettings();
+    return QDir::setCurrent(dir);
+}
+
+// A main window initialised on the settings of the current directory and
+// shown; null when its initialisation failed.
+inline std::unique_ptr<MainWindow> startShown()
+{
+    std::unique_ptr<MainWindow> w(new MainWindow());
+    if (!w->init())
+        return nullptr;
+    w->show();
+    return w;
 }
 
 // Records every box shown through MessageBoxRunner and answers questions

@@ -23,14 +23,7 @@ class TstFtsEntries : public QObject
 
 private:
     QString base() const { return QStringLiteral(TEST_BUILD_DIR "/base"); }
-    std::unique_ptr<MainWindow> start()
-    {
-        std::unique_ptr<MainWindow> w(new MainWindow());
-        if (!w->init())
-            return nullptr;
-        w->show();
-        return w;
-    }
+    std::unique_ptr<MainWindow> start() { return AppTest::startShown(); }
     // The one table viewer after a press of the product's viewer button.
     FormFTSViewer *openFromTable(MainWindow &w, ProductInfo *p)
     {
@@ -124,7 +117,8 @@ void TstFtsEntries::viewerButton()
         QVERIFY(w->library().comProducts.contains(common));
     }
 
-    const QVector<int> pictures = kind == 0 ? FtsRoad::fts1RowPictures() : FtsRoad::fts2RowPictures(soundings, com != 0);
+    const QVector<int> pictures
+        = kind == 0 ? FtsRoad::fts1RowPictures() : FtsRoad::fts2RowPictures(soundings, com != 0);
     for (int run = 0; run < 2; ++run) {
         const QString when = run == 0 ? QStringLiteral("registered") : QStringLiteral("after a restart");
         FormFTSViewer *v = openFromTable(*w, p);
@@ -139,8 +133,9 @@ void TstFtsEntries::viewerButton()
         QStandardItemModel *model = v->tableModel();
         QCOMPARE(model->rowCount(), soundings);
         for (int i = 0; i < soundings; ++i) {
-            const QString time = kind == 0 ? QStringLiteral("2010/01/02 03:04:%1").arg(5 + 3 * i, 2, 10, QLatin1Char('0'))
-                                           : QStringLiteral("2019/06/01 03:04:%1").arg(i, 2, 10, QLatin1Char('0'));
+            const QString time = kind == 0
+                ? QStringLiteral("2010/01/02 03:04:%1").arg(5 + 3 * i, 2, 10, QLatin1Char('0'))
+                : QStringLiteral("2019/06/01 03:04:%1").arg(i, 2, 10, QLatin1Char('0'));
             const QStringList row{time, kind == 0 ? QStringLiteral("10.000") : QStringLiteral("-20.000"),
                                   QString::asprintf("%.3f", (kind == 0 ? 130.0 : 140.0) + 3.0 * i)};
             for (int c = 0; c < 3; ++c)

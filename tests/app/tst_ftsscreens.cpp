@@ -73,21 +73,11 @@ void TstFtsScreens::viewersOfBothSatellites()
     QFETCH(int, pin);
     // The ready base directory of the build: shipped settings and offline
     // tiles.
-    const QString ready = QStringLiteral(PROJECT_BINARY_DIR "/base");
-    QVERIFY2(QFileInfo(ready + QStringLiteral("/tiles/mercator")).isDir(), "the build lays out the base directory");
-    QDir(base()).removeRecursively();
-    QVERIFY(QDir().mkpath(base() + QStringLiteral("/library")));
-    AppTest::copyTree(ready + QStringLiteral("/config"), base() + QStringLiteral("/config"));
-    for (const char *name : {"appStat.ini", "mapColorSetting.ini", "viewerColorSetting.ini"})
-        QFile::remove(base() + QStringLiteral("/config/") + QLatin1String(name));
-    QVERIFY(QFile::link(ready + QStringLiteral("/tiles"), base() + QStringLiteral("/tiles")));
-    AppTest::resetSettings();
-    QVERIFY(QDir::setCurrent(base()));
-
-    std::unique_ptr<MainWindow> w(new MainWindow());
-    QVERIFY(w->init());
+    QVERIFY2(AppTest::makeReadyBaseDir(base(), QStringLiteral(PROJECT_BINARY_DIR "/base")),
+             "the build lays out the base directory");
+    std::unique_ptr<MainWindow> w = AppTest::startShown();
+    QVERIFY(w);
     w->setGeometry(20, 20, 1200, 900);
-    w->show();
     settle(w.get());
     BoxRecorder boxes;
     // Pictures large enough to look at, the second satellite's through its
@@ -101,7 +91,8 @@ void TstFtsScreens::viewersOfBothSatellites()
         Fixture::Fts2L1BSpec com = FtsRoad::comSpec();
         com.pictures.clear();
         for (int k = 0; k < 3; ++k)
-            com.pictures.push_back(Fixture::Fts2Picture::fromPicture(10 + k, Fixture::makeNumberedPicture(k, 320, 240)));
+            com.pictures.push_back(
+                Fixture::Fts2Picture::fromPicture(10 + k, Fixture::makeNumberedPicture(k, 320, 240)));
         QVERIFY(FtsRoad::registerFts2(*w, boxes, 301, com));
         p = FtsRoad::registerFts2(*w, boxes, 301, FtsRoad::fts2Spec('S'));
     }

@@ -49,14 +49,7 @@ class TstViewerEntries : public QObject
 private:
     QString dir() const { return QStringLiteral(TEST_BUILD_DIR); }
     QString base() const { return dir() + QStringLiteral("/base"); }
-    std::unique_ptr<MainWindow> start()
-    {
-        std::unique_ptr<MainWindow> w(new MainWindow());
-        if (!w->init())
-            return nullptr;
-        w->show();
-        return w;
-    }
+    std::unique_ptr<MainWindow> start() { return AppTest::startShown(); }
     QString type1Name(int pass) const { return Fixture::t1l1bcaiFileName(QStringLiteral("20100305"), pass); }
     ProductInfo *addType1(MainWindow &w, int pass)
     {
@@ -393,7 +386,8 @@ void TstViewerEntries::closeWithViewers()
     QVERIFY(w);
     viewerButton(*w, FtsRoad::product(*w, name))->click();
     QCOMPARE(w->viewers().ftsViewers().size(), 1);
-    QCOMPARE(w->viewers().ftsViewers().at(0)->geometry(), point == 1 ? QRect(40, 50, 850, 640) : QRect(60, 70, 900, 700));
+    QCOMPARE(w->viewers().ftsViewers().at(0)->geometry(),
+             point == 1 ? QRect(40, 50, 850, 640) : QRect(60, 70, 900, 700));
 }
 
 // A right click on a pin offers "view" in an 80 x 30 menu; the point viewer
@@ -610,6 +604,8 @@ void TstViewerEntries::kmlUnwritable_data()
 // reported.
 void TstViewerEntries::kmlExport()
 {
+    const QString noSoundingsOnMap = QStringLiteral("地図上にFTS/FTS-2 L1Bプロダクトが存在しません。\n"
+                                                    "FTS/FTS-2 L1Bプロダクトを選択して地図上表示してください。");
     auto w = start();
     QVERIFY(w);
     BoxRecorder boxes;
@@ -624,7 +620,7 @@ void TstViewerEntries::kmlExport()
     QVERIFY(f && s && g);
     boxes.boxes.clear();
     w->findChild<QAction *>(QStringLiteral("actionKml"))->trigger();
-    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("地図上にFTS/FTS-2 L1Bプロダクトが存在しません。\nFTS/FTS-2 L1Bプロダクトを選択して地図上表示してください。")});
+    QCOMPARE(boxes.texts(), QStringList{noSoundingsOnMap});
 
     showOnMap(*w, {f, s});
     const QString target = dir() + QStringLiteral("/export.kml");
@@ -668,10 +664,11 @@ void TstViewerEntries::kmlExport()
     }
     const QString one = QStringLiteral("productname: ") + f->fileName + QStringLiteral("\npath: 161|#kiv_tram|");
     const QString two = QStringLiteral("productname: ") + s->fileName + QStringLiteral("\npath: 161|#kiv_tram|");
-    QCOMPARE(placemarks, (QStringList{QStringLiteral("2010/01/02 03:04:05 TALIR|") + one + QStringLiteral("130.0000,10.0000,0"),
-                                      QStringLiteral("2010/01/02 03:04:11 TALIR|") + one + QStringLiteral("136.0000,10.0000,0"),
-                                      QStringLiteral("2019/06/01 03:04:00 TALIR2|") + two + QStringLiteral("140.0000,-20.0000,0"),
-                                      QStringLiteral("2019/06/01 03:04:02 TALIR2|") + two + QStringLiteral("146.0000,-20.0000,0")}));
+    QCOMPARE(placemarks,
+             (QStringList{QStringLiteral("2010/01/02 03:04:05 TALIR|") + one + QStringLiteral("130.0000,10.0000,0"),
+                          QStringLiteral("2010/01/02 03:04:11 TALIR|") + one + QStringLiteral("136.0000,10.0000,0"),
+                          QStringLiteral("2019/06/01 03:04:00 TALIR2|") + two + QStringLiteral("140.0000,-20.0000,0"),
+                          QStringLiteral("2019/06/01 03:04:02 TALIR2|") + two + QStringLiteral("146.0000,-20.0000,0")}));
 
     // A cancelled dialog writes nothing and says nothing.
     const int shown = boxes.boxes.size();
@@ -686,7 +683,7 @@ void TstViewerEntries::kmlExport()
     QCOMPARE(w->layersCtrl()->GetPointItemCount(), 0);
     w->findChild<QAction *>(QStringLiteral("actionKml"))->trigger();
     QVERIFY(!AppTest::visibleTopLevel<QFileDialog>());
-    QCOMPARE(boxes.boxes.last().text, QStringLiteral("地図上にFTS/FTS-2 L1Bプロダクトが存在しません。\nFTS/FTS-2 L1Bプロダクトを選択して地図上表示してください。"));
+    QCOMPARE(boxes.boxes.last().text, noSoundingsOnMap);
 }
 
 // A target that cannot be written is reported as a failure.
