@@ -134,6 +134,24 @@ void TstFtsScreens::viewersOfBothSatellites()
     QCOMPARE(FtsRoad::table(*viewer)->currentIndex().row(), pin);
     QCOMPARE(FtsRoad::pinShown(*w, points->latList.at(pin), points->lonList.at(pin)), 1);
     shoot(viewer, QStringLiteral("%1_point_viewer").arg(QLatin1String(QTest::currentDataTag())));
+
+    // A right click on the next pin marks it while its menu is up; the menu
+    // left with Escape, the map marks the viewer's sounding alone again.
+    const int next = pin + 1;
+    w->raise();
+    w->activateWindow();
+    QTest::qWait(200);
+    windowClick(w->layersCtrl(), Qt::RightButton,
+                FtsRoad::pinCentre(*w, points->latList.at(next), points->lonList.at(next)));
+    QTRY_VERIFY(menu->isVisible());
+    settle(menu);
+    QCOMPARE(FtsRoad::pinShown(*w, points->latList.at(next), points->lonList.at(next)), 1);
+    QTest::keyClick(menu->windowHandle(), Qt::Key_Escape);
+    QTRY_VERIFY(!menu->isVisible());
+    QTRY_COMPARE(FtsRoad::pinShown(*w, points->latList.at(next), points->lonList.at(next)), 0);
+    QCOMPARE(FtsRoad::pinShown(*w, points->latList.at(pin), points->lonList.at(pin)), 1);
+    QCOMPARE(w->viewers().pointViewer(), viewer);
+    QCOMPARE(FtsRoad::table(*viewer)->currentIndex().row(), pin);
     w->raise();
     w->activateWindow();
     QTest::qWait(300);
