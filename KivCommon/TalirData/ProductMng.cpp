@@ -2,6 +2,7 @@
 
 #include "TalirData/CommonUtil.h"
 #include "TalirData/T1L1BCAIProductInfo.h"
+#include "TalirData/T2L1BCAIProductInfo.h"
 #include "widgets/ProgressThreadDialog.h"
 
 #include <QDateTime>
@@ -146,6 +147,8 @@ ProductInfo *ProductMng::createByType(int type)
     switch (type) {
     case T1L1BCAI:
         return new T1L1BCAIProductInfo;
+    case T2L1BCAI:
+        return new T2L1BCAIProductInfo;
     default:
         return nullptr;
     }
