@@ -2,6 +2,7 @@
 
 #include "TalirData/CommonUtil.h"
 #include "TalirData/T1L1BCAIProductInfo.h"
+#include "TalirData/T2L1ACAIProductInfo.h"
 #include "TalirData/T2L1BCAIProductInfo.h"
 #include "widgets/ProgressThreadDialog.h"
 
@@ -147,6 +148,10 @@ ProductInfo *ProductMng::createByType(int type)
     switch (type) {
     case T1L1BCAI:
         return new T1L1BCAIProductInfo;
+    case T2L1ACAI_FWD:
+    case T2L1ACAI_BWD:
+    case T2L1ACAI_COM:
+        return new T2L1ACAIProductInfo(static_cast<TalirData::ProductType>(type));
     case T2L1BCAI:
         return new T2L1BCAIProductInfo;
     default:
