@@ -4,6 +4,8 @@
 #include "TalirData/T1L1BCAIProductInfo.h"
 #include "TalirData/T2L1ACAIProductInfo.h"
 #include "TalirData/T2L1BCAIProductInfo.h"
+#include "TalirData/T2L2CAIAERPProductInfo.h"
+#include "TalirData/T2L2CAICLDDProductInfo.h"
 #include "widgets/ProgressThreadDialog.h"
 
 #include <QDateTime>
@@ -154,6 +156,10 @@ ProductInfo *ProductMng::createByType(int type)
         return new T2L1ACAIProductInfo(static_cast<TalirData::ProductType>(type));
     case T2L1BCAI:
         return new T2L1BCAIProductInfo;
+    case T2L2CAI_CLDD:
+        return new T2L2CAICLDDProductInfo;
+    case T2L2CAI_AERP:
+        return new T2L2CAIAERPProductInfo;
     default:
         return nullptr;
     }

@@ -359,7 +359,7 @@ void TstT2L1BCAIProduct::countsMustAgreeWithTheLists()
     Fixture::T2L1BCAIProduct p;
     p.counts = counts;
     for (const QString &t : transposed)
-        p.transposed.insert(t);
+        p.edits.transposed.insert(t);
     auto r = record(p);
     QVERIFY(r);
     QCOMPARE(readProduct(*r).result, result);
