@@ -5,6 +5,7 @@
 #include "TalirData/ProductMng.h"
 #include "TalirData/ProductSetting.h"
 #include "TalirData/T1L1BCAIProductInfo.h"
+#include "TalirData/T2L1ACAIProductInfo.h"
 #include "widgets/ProgressThreadDialog.h"
 
 #include "GridImageFile.h"
@@ -12,6 +13,7 @@
 #include "ProductSettingFixture.h"
 #include "ProgressRun.h"
 #include "T1L1BCAIFixture.h"
+#include "T2L1ACAIFixture.h"
 
 #include <QtTest>
 
@@ -36,8 +38,8 @@ const QByteArray HEADER = "ProductType,fileName,startDate,endDate,satelliteName,
 const QVector<int> FULL_PROGRESS{10, 12, 14, 15, 20, 21, 22, 23, 24, 25, 30, 32, 37, 38, 40, 42,
                                  47, 48, 50, 52, 57, 58, 60, 62, 67, 68, 69, 70, 75, 80};
 
-// A second-satellite product of a type whose class is not built yet (15 or
-// 18), standing in for it: it keeps no metadata and writes no image.
+// A second-satellite product of a type whose class is not built yet (18),
+// standing in for it: it keeps no metadata and writes no image.
 class StubProduct : public ProductInfo
 {
 public:
@@ -60,13 +62,13 @@ public:
     }
 };
 
-// The library with the stand-ins for types 15 and 18.
+// The library with the stand-in for type 18 (type 15 is the real class).
 class TestLibrary : public ProductMng
 {
 protected:
     ProductInfo *createByType(int type) override
     {
-        if (type == 15 || type == 18)
+        if (type == 18)
             return new StubProduct(type);
         return ProductMng::createByType(type);
     }
@@ -651,10 +653,10 @@ void TstProductLibrary::typeFifteenIsRestored()
     // or its storage directory would stay behind with no entry.
     const QString name = secondSatelliteName(15);
     const QString path = m_in + "/" + name;
-    {
-        Fixture::H5File f(path);
-        QVERIFY(f.makeGroup("/Metadata"));
-    }
+    // The common view: its four sizes and its period, no band.
+    Fixture::T2L1ACAIProduct common = Fixture::T2L1ACAIProduct::make(Fixture::Cai2Orbit(), 4, 0.0, 1.0, 8, 4, 2);
+    common.bands.clear();
+    QVERIFY(common.write(path));
     {
         TestLibrary lib;
         QVERIFY(lib.init("param", "lib"));
@@ -666,6 +668,11 @@ void TstProductLibrary::typeFifteenIsRestored()
     QVERIFY(lib.ReadListFile());
     QCOMPARE(lib.products.size(), 1);
     QCOMPARE(int(lib.products.first()->ProductType), 15);
+    auto *restored = dynamic_cast<TalirData::T2L1ACAIProductInfo *>(lib.products.first());
+    QVERIFY(restored);
+    QVERIFY(restored->bandList.isEmpty());
+    QCOMPARE(restored->m_pixels_500, 8);
+    QCOMPARE(restored->m_lines_1km, 2);
     QVERIFY(lib.DelProduct(name));
     QVERIFY(!QFileInfo::exists("lib/2019/06/01/" + baseOf(name)));
 }
