@@ -49,6 +49,14 @@ int T2CAIProductInfo::readCount(hid_t fileId, const char *path, int &count, cons
     return RESULT_OK;
 }
 
+int T2CAIProductInfo::readCounts(hid_t fileId, std::initializer_list<CountRead> counts)
+{
+    for (const CountRead &c : counts)
+        if (readCount(fileId, c.path, *c.count, c.what) != 0)
+            return RESULT_READ;
+    return RESULT_OK;
+}
+
 bool T2CAIProductInfo::hasPixelShape(hid_t fileId, const char *path, int lines, int pixels, int per)
 {
     if (lines <= 0 || pixels <= 0 || per <= 0)

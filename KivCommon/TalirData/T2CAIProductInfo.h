@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVector>
 
+#include <initializer_list>
+
 namespace TalirData {
 
 // Base of the second-satellite imager (CAI-2) classes: ten bands, 1 to 5
@@ -38,6 +40,23 @@ protected:
     // counts says nothing about the image). 0, or -300 after the debug line
     // "read err :" + what.
     static int readCount(hid_t fileId, const char *path, int &count, const char *what);
+    // A count to read: its dataset, where it goes, what the log line names.
+    struct CountRead {
+        const char *path;
+        int *count;
+        const char *what;
+    };
+    // Reads the counts in their order; the first failure gives -300.
+    static int readCounts(hid_t fileId, std::initializer_list<CountRead> counts);
+    // The values that mean no data, as the table runner takes them.
+    template <typename T>
+    static QVector<double> fillValuesOf(const QVector<T> &invalid)
+    {
+        QVector<double> out;
+        for (const T v : invalid)
+            out.append(double(v));
+        return out;
+    }
     // True when a dataset holds `per` values for each of lines x pixels
     // samples, as an image ([lines][pixels], with [per] after it when per is
     // above 1), or as a list of the samples ([lines * pixels] or

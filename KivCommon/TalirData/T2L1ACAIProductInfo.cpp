@@ -37,19 +37,12 @@ int T2L1ACAIProductInfo::init()
 
 int T2L1ACAIProductInfo::getPixelLineNum(hid_t fileId)
 {
-    const struct {
-        const char *path;
-        int *count;
-        const char *what;
-    } counts[] = {
-        {m_pixels500Path, &m_pixels_500, "m_pixels_500 ret="},
-        {m_lines500Path, &m_lines_500, "m_lines_500 ret="},
-        {m_pixels1kmPath, &m_pixels_1km, "m_pixels_1km ret="},
-        {m_lines1kmPath, &m_lines_1km, "m_lines_1km ret="},
-    };
-    for (const auto &c : counts)
-        if (readCount(fileId, c.path, *c.count, c.what) != 0)
-            return RESULT_READ;
+    if (readCounts(fileId, {{m_pixels500Path, &m_pixels_500, "m_pixels_500 ret="},
+                            {m_lines500Path, &m_lines_500, "m_lines_500 ret="},
+                            {m_pixels1kmPath, &m_pixels_1km, "m_pixels_1km ret="},
+                            {m_lines1kmPath, &m_lines_1km, "m_lines_1km ret="}})
+        != 0)
+        return RESULT_READ;
     setLinePixels(m_pixels_500, m_lines_500, m_pixels_1km, m_lines_1km);
     return RESULT_OK;
 }
@@ -57,9 +50,7 @@ int T2L1ACAIProductInfo::getPixelLineNum(hid_t fileId)
 QVector<GridImageSpec> T2L1ACAIProductInfo::imageTable(hid_t fileId, double cellSize) const
 {
     QVector<GridImageSpec> table;
-    QVector<double> fill;
-    for (const short v : m_inValList)
-        fill.append(v);
+    const QVector<double> fill = fillValuesOf(m_inValList);
     for (int k = 0; k < bandList.size(); ++k) {
         const int b = bandList[k];
         const int lines = m_linesMap.value(b);

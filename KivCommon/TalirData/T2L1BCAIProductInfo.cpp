@@ -67,19 +67,12 @@ void T2L1BCAIProductInfo::setLinePixels(int pixelsA, int linesA, int pixelsB, in
 
 int T2L1BCAIProductInfo::getPixelLineNum(hid_t fileId)
 {
-    const struct {
-        const char *path;
-        int *count;
-        const char *what;
-    } counts[] = {
-        {m_numPixelFwdPath, &m_pixels_fwd, "m_pixels_fwd ret="},
-        {m_numPixelBwdPath, &m_pixels_bwd, "m_pixels_bwd ret="},
-        {m_numLineFwdPath, &m_lines_fwd, "m_lines_fwd ret="},
-        {m_numLineBwdPath, &m_lines_bwd, "m_lines_bwd ret="},
-    };
-    for (const auto &c : counts)
-        if (readCount(fileId, c.path, *c.count, c.what) != 0)
-            return RESULT_READ;
+    if (readCounts(fileId, {{m_numPixelFwdPath, &m_pixels_fwd, "m_pixels_fwd ret="},
+                            {m_numPixelBwdPath, &m_pixels_bwd, "m_pixels_bwd ret="},
+                            {m_numLineFwdPath, &m_lines_fwd, "m_lines_fwd ret="},
+                            {m_numLineBwdPath, &m_lines_bwd, "m_lines_bwd ret="}})
+        != 0)
+        return RESULT_READ;
     setLinePixels(m_pixels_fwd, m_lines_fwd, m_pixels_bwd, m_lines_bwd);
     return RESULT_OK;
 }
@@ -136,9 +129,7 @@ bool T2L1BCAIProductInfo::sizesAgree(hid_t fileId) const
 QVector<GridImageSpec> T2L1BCAIProductInfo::imageTable() const
 {
     QVector<GridImageSpec> table;
-    QVector<double> fill;
-    for (const float v : m_inValList)
-        fill.append(v);
+    const QVector<double> fill = fillValuesOf(m_inValList);
     const char *previousView = nullptr;
     for (const int b : bandList) {
         const View v = viewOf(b);

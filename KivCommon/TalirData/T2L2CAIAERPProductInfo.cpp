@@ -143,8 +143,7 @@ int T2L2CAIAERPProductInfo::readObservedData(hid_t fileId, CstmForm::ProgressThr
         qDebug() << "read err :productSetting";
         return RESULT_READ;
     }
-    if (readCount(fileId, m_numPixelPath, m_pixels, "m_pixels ret=") != 0
-        || readCount(fileId, m_numLinePath, m_line, "m_line ret=") != 0)
+    if (readCounts(fileId, {{m_numPixelPath, &m_pixels, "m_pixels ret="}, {m_numLinePath, &m_line, "m_line ret="}}) != 0)
         return RESULT_READ;
     if (!sizesAgree(fileId))
         return RESULT_READ;
@@ -193,9 +192,7 @@ int T2L2CAIAERPProductInfo::readObservedData(hid_t fileId, CstmForm::ProgressThr
     };
     const char *const plain[] = {m_angstromEXPPath, m_bcMassPath, m_pm25Path};
 
-    QVector<double> fill;
-    for (const float v : m_inValList)
-        fill.append(v);
+    const QVector<double> fill = fillValuesOf(m_inValList);
     QVector<GridImageSpec> table;
     for (int p = 0; p < displayFiles().size(); ++p) {
         GridImageSpec spec;

@@ -63,19 +63,12 @@ bool T2L2CAICLDDProductInfo::positionsAgree(hid_t fileId, bool forward) const
 
 int T2L2CAICLDDProductInfo::readObservedData(hid_t fileId, CstmForm::ProgressThreadDialog &)
 {
-    const struct {
-        const char *path;
-        int *count;
-        const char *what;
-    } counts[] = {
-        {m_numLineFwdPath, &m_lineFwd, "line fwd"},
-        {m_numLineBwdPath, &m_lineBwd, "line bwd"},
-        {m_numPixelFwdPath, &m_pixelFwd, "pixel fwd"},
-        {m_numPixelBwdPath, &m_pixelBwd, "pixel bwd"},
-    };
-    for (const auto &c : counts)
-        if (readCount(fileId, c.path, *c.count, c.what) != 0)
-            return RESULT_READ;
+    if (readCounts(fileId, {{m_numLineFwdPath, &m_lineFwd, "line fwd"},
+                            {m_numLineBwdPath, &m_lineBwd, "line bwd"},
+                            {m_numPixelFwdPath, &m_pixelFwd, "pixel fwd"},
+                            {m_numPixelBwdPath, &m_pixelBwd, "pixel bwd"}})
+        != 0)
+        return RESULT_READ;
     for (const auto &w : {qMakePair(m_cloudFwdPath, &m_cloudFwd), qMakePair(m_cloudBwdPath, &m_cloudBwd)}) {
         if (readListOrNone(fileId, w.first, *w.second) != 0) {
             qDebug() << (w.second == &m_cloudFwd ? "read err :cloud fwd" : "read err :cloud bwd");

@@ -9,6 +9,7 @@
 #include "TalirData/ProductInfo.h"
 #include "TalirData/ProductMng.h"
 #include "TalirData/ProductSetting.h"
+#include "TalirData/T2L2CAIProductInfo.h"
 
 #include "GridImageFile.h"
 #include "ProductSettingFixture.h"
@@ -114,6 +115,70 @@ inline QStringList entries(const QString &dir)
     QStringList out = QDir(dir).entryList(QDir::Files | QDir::NoDotAndDotDot);
     out.sort();
     return out;
+}
+
+// What every imager level 2 product is after construction: its satellite,
+// sensor and level, no view and no band, the period from the forward start
+// to the backward end, no viewer, and its items as the display items with
+// the first one chosen.
+inline void checkImagerLevel2(TalirData::T2L2CAIProductInfo &r, const QStringList &items)
+{
+    QCOMPARE(r.satelliteName, QStringLiteral("TALIR2"));
+    QCOMPARE(r.sensorName, QStringLiteral("CAI2"));
+    QCOMPARE(int(r.Level), 3);
+    QCOMPARE(int(r.band), 6);
+    QVERIFY(r.bandList.isEmpty());
+    QVERIFY(r.m_pixelsMap.isEmpty() && r.m_linesMap.isEmpty());
+    QCOMPARE(r.m_startDatePath, QStringLiteral("/Metadata/startDate_FWD"));
+    QCOMPARE(r.m_endDatePath, QStringLiteral("/Metadata/endDate_BWD"));
+    QCOMPARE(QStringList(r.m_itemList.toList()), items);
+    QCOMPARE(r.dispItemList, r.m_itemList);
+    QCOMPARE(r.dispItem, items.first());
+    QVERIFY(!r.isShowViewerProduct());
+}
+
+// The rows of a test run once by copy and once by link.
+inline void addCopyAndLinkRows()
+{
+    QTest::addColumn<bool>("copy");
+    QTest::newRow("by copy") << true;
+    QTest::newRow("by link") << false;
+}
+
+// Registers the file at path into a library "lib" (empty before) by copy or
+// by link, checks the progress values (the read sequence's between the
+// library's own) and that the storage directory holds exactly files (and
+// the copy), then reads the list into a new library, which is returned in
+// again holding the one restored record. Check QTest::currentTestFailed()
+// after the call.
+inline void registerAndReload(const QString &path, bool copy, const QVector<int> &readProgress, QStringList files,
+                              std::unique_ptr<TalirData::ProductMng> &again)
+{
+    QString storage;
+    {
+        TalirData::ProductMng lib;
+        QVERIFY(lib.init("param", "lib"));
+        QVERIFY(lib.ReadListFile());
+        const Run run = regist(lib, path, copy);
+        QCOMPARE(run.result, 0);
+        QCOMPARE(run.progress, QVector<int>({10, 12, 14, 15}) + readProgress + QVector<int>({75, 80}));
+        QCOMPARE(lib.products.size(), 1);
+        storage = lib.products.first()->storagePath;
+    }
+    if (copy)
+        files << QFileInfo(path).fileName();
+    files.sort();
+    QCOMPARE(entries(storage), files);
+
+    again.reset(new TalirData::ProductMng);
+    QVERIFY(again->init("param", "lib"));
+    QVERIFY(again->ReadListFile());
+    QCOMPARE(again->products.size(), 1);
+    TalirData::ProductInfo *r = again->products.first();
+    QVERIFY(r->isLoadedFromList);
+    QCOMPARE(r->storagePath, storage);
+    QCOMPARE(r->fileName, QFileInfo(path).fileName());
+    QCOMPARE(r->fileFullName, copy ? storage + "/" + QFileInfo(path).fileName() : path);
 }
 
 } // namespace Cai2ImgTest

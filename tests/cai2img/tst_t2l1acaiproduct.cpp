@@ -454,38 +454,21 @@ void TstT2L1ACAIProduct::registersAndReloads()
     QFETCH(int, type);
     QFETCH(bool, copy);
     const Fixture::T2L1ACAIProduct p = product();
-    const QString name = viewName(type);
-    const QString path = m_ws.input(name);
+    const QString path = m_ws.input(viewName(type));
     QVERIFY(p.write(path));
-    QString storage;
-    {
-        TalirData::ProductMng lib;
-        QVERIFY(lib.init("param", "lib"));
-        QVERIFY(lib.ReadListFile());
-        const Run run = regist(lib, path, copy);
-        QCOMPARE(run.result, 0);
-        QCOMPARE(run.progress, QVector<int>({10, 12, 14, 15}) + fullProgress(type == 15 ? 0 : 5) + QVector<int>({75, 80}));
-        storage = lib.products.first()->storagePath;
-    }
-    QStringList files{"prodInfo.xml"};
     const QVector<int> bands = type == 13 ? QVector<int>{1, 2, 3, 4, 5}
                              : type == 14 ? QVector<int>{6, 7, 8, 9, 10}
                                           : QVector<int>{};
+    QStringList files{"prodInfo.xml"};
     for (const int b : bands)
         files << QStringLiteral("band%1_image.bin").arg(b);
-    if (copy)
-        files << name;
-    files.sort();
-    QCOMPARE(entries(storage), files);
-
-    TalirData::ProductMng again;
-    QVERIFY(again.init("param", "lib"));
-    QVERIFY(again.ReadListFile());
-    QCOMPARE(again.products.size(), 1);
-    auto *r = dynamic_cast<T2L1ACAIProductInfo *>(again.products.first());
+    std::unique_ptr<TalirData::ProductMng> again;
+    registerAndReload(path, copy, fullProgress(bands.size()), files, again);
+    if (QTest::currentTestFailed())
+        return;
+    auto *r = dynamic_cast<T2L1ACAIProductInfo *>(again->products.first());
     QVERIFY(r);
     QCOMPARE(int(r->ProductType), type);
-    QVERIFY(r->isLoadedFromList);
     QCOMPARE(r->bandList, bands);
     QCOMPARE(r->m_pixels_500, p.pixels500);
     QCOMPARE(r->m_lines_500, p.lines500);
@@ -499,7 +482,8 @@ void TstT2L1ACAIProduct::registersAndReloads()
     QCOMPARE(r->isShowViewerProduct(), type != 15);
     QCOMPARE(r->code, QStringLiteral("C1AF"));
     QCOMPARE(r->scene, 7);
-    QVERIFY(again.DelProduct(name));
+    const QString storage = r->storagePath;
+    QVERIFY(again->DelProduct(QFileInfo(path).fileName()));
     QVERIFY(!QFileInfo::exists(storage));
 }
 

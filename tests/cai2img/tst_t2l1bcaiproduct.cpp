@@ -438,49 +438,27 @@ void TstT2L1BCAIProduct::metaDataReading()
 
 void TstT2L1BCAIProduct::registersAndReloads_data()
 {
-    QTest::addColumn<bool>("copy");
-    QTest::newRow("by copy") << true;
-    QTest::newRow("by link") << false;
+    addCopyAndLinkRows();
 }
 
 void TstT2L1BCAIProduct::registersAndReloads()
 {
     QFETCH(bool, copy);
-    const QString name = Fixture::t2CaiL1BFileName();
-    const QString path = m_ws.input(name);
+    const QString path = m_ws.input(Fixture::t2CaiL1BFileName());
     QVERIFY(Fixture::writeT2L1BCAI(path));
-    QString storage;
-    {
-        TalirData::ProductMng lib;
-        QVERIFY(lib.init("param", "lib"));
-        QVERIFY(lib.ReadListFile());
-        const Run run = regist(lib, path, copy);
-        QCOMPARE(run.result, 0);
-        QCOMPARE(run.progress, QVector<int>({10, 12, 14, 15}) + fullProgress() + QVector<int>({75, 80}));
-        QCOMPARE(lib.products.size(), 1);
-        storage = lib.products.first()->storagePath;
-    }
     QStringList files{"prodInfo.xml"};
     for (int b = 1; b <= 10; ++b)
         files << QStringLiteral("band%1_image.bin").arg(b);
-    if (copy)
-        files << name;
-    files.sort();
-    QCOMPARE(entries(storage), files);
-
-    TalirData::ProductMng again;
-    QVERIFY(again.init("param", "lib"));
-    QVERIFY(again.ReadListFile());
-    QCOMPARE(again.products.size(), 1);
-    auto *r = dynamic_cast<T2L1BCAIProductInfo *>(again.products.first());
+    std::unique_ptr<TalirData::ProductMng> again;
+    registerAndReload(path, copy, fullProgress(), files, again);
+    if (QTest::currentTestFailed())
+        return;
+    auto *r = dynamic_cast<T2L1BCAIProductInfo *>(again->products.first());
     QVERIFY(r);
-    QVERIFY(r->isLoadedFromList);
-    QCOMPARE(r->fileName, name);
     QCOMPARE(r->pass, 12);
     QCOMPARE(r->frameNum, 5);
     QCOMPARE(r->startDate, QStringLiteral("2019/06/01 03:02:00.000"));
     QCOMPARE(r->satelliteName, QStringLiteral("TALIR2"));
-    QCOMPARE(r->fileFullName, copy ? storage + "/" + name : path);
     QCOMPARE(r->bandList.size(), 10);
     for (int b = 1; b <= 10; ++b) {
         QCOMPARE(r->m_pixelsMap.value(b), b <= 5 ? 6 : 5);

@@ -127,19 +127,8 @@ void TstT2L2CAIAERPProduct::constructorValues()
     T2L2CAIAERPProductInfo r;
     QCOMPARE(int(r.ProductType), 21);
     QCOMPARE(r.code, QStringLiteral("AERP"));
-    QCOMPARE(r.satelliteName, QStringLiteral("TALIR2"));
-    QCOMPARE(r.sensorName, QStringLiteral("CAI2"));
-    QCOMPARE(int(r.Level), 3);
-    QCOMPARE(int(r.band), 6);
-    QVERIFY(r.bandList.isEmpty());
-    QVERIFY(r.m_pixelsMap.isEmpty());
-    QCOMPARE(r.m_startDatePath, QStringLiteral("/Metadata/startDate_FWD"));
-    QCOMPARE(r.m_endDatePath, QStringLiteral("/Metadata/endDate_BWD"));
-    QCOMPARE(QStringList(r.m_itemList.toList()), ITEMS);
-    QCOMPARE(r.dispItemList, r.m_itemList);
-    QCOMPARE(r.dispItem, ITEMS.first());
+    checkImagerLevel2(r, ITEMS);
     QCOMPARE(r.m_inValList, (QVector<float>{-996.0f, -997.0f, -998.0f, -999.0f}));
-    QVERIFY(!r.isShowViewerProduct());
     // No metadata.
     r.storagePath = m_ws.input("nothing");
     QCOMPARE(r.WriteMetaData(), 0);
@@ -364,55 +353,29 @@ void TstT2L2CAIAERPProduct::cancelAfterTheImages()
 
 void TstT2L2CAIAERPProduct::registersAndReloads_data()
 {
-    QTest::addColumn<bool>("copy");
-    QTest::newRow("by copy") << true;
-    QTest::newRow("by link") << false;
+    addCopyAndLinkRows();
 }
 
 void TstT2L2CAIAERPProduct::registersAndReloads()
 {
     QFETCH(bool, copy);
-    const QString name = Fixture::t2CaiL2FileName("AERP");
-    const QString path = m_ws.input(name);
+    const QString path = m_ws.input(Fixture::t2CaiL2FileName("AERP"));
     QVERIFY(Fixture::writeT2L2AERP(path, product()));
-    QString storage;
-    QStringList paths;
-    {
-        TalirData::ProductMng lib;
-        QVERIFY(lib.init("param", "lib"));
-        QVERIFY(lib.ReadListFile());
-        const Run run = regist(lib, path, copy);
-        QCOMPARE(run.result, 0);
-        QCOMPARE(run.progress, QVector<int>({10, 12, 14, 15}) + FULL_PROGRESS + QVector<int>({75, 80}));
-        auto *fresh = dynamic_cast<T2L2CAIAERPProductInfo *>(lib.products.first());
-        QVERIFY(fresh);
-        storage = fresh->storagePath;
-        for (const QString &item : ITEMS)
-            paths << fresh->getOutputFilePath(item);
-    }
-    QStringList files = FILES;
-    if (copy)
-        files << name;
-    files.sort();
     // No metadata file.
-    QCOMPARE(entries(storage), files);
-
-    TalirData::ProductMng again;
-    QVERIFY(again.init("param", "lib"));
-    QVERIFY(again.ReadListFile());
-    QCOMPARE(again.products.size(), 1);
-    auto *r = dynamic_cast<T2L2CAIAERPProductInfo *>(again.products.first());
+    std::unique_ptr<TalirData::ProductMng> again;
+    registerAndReload(path, copy, FULL_PROGRESS, FILES, again);
+    if (QTest::currentTestFailed())
+        return;
+    auto *r = dynamic_cast<T2L2CAIAERPProductInfo *>(again->products.first());
     QVERIFY(r);
-    QVERIFY(r->isLoadedFromList);
     QCOMPARE(r->pass, 12);
     QCOMPARE(r->frameNum, 5);
     QCOMPARE(int(r->Level), 3);
     QCOMPARE(r->startDate, QStringLiteral("2019/06/01 03:04:05.678"));
+    // The restored record finds its images as a new one does.
     QCOMPARE(QStringList(r->dispItemList.toList()), ITEMS);
-    for (int p = 0; p < ITEMS.size(); ++p) {
-        QCOMPARE(r->getOutputFilePath(ITEMS[p]), paths[p]);
-        QVERIFY(QFileInfo::exists(paths[p]));
-    }
+    for (int p = 0; p < ITEMS.size(); ++p)
+        QCOMPARE(r->getOutputFilePath(ITEMS[p]), r->storagePath + "/" + FILES[p]);
 }
 
 QTEST_MAIN(TstT2L2CAIAERPProduct)

@@ -87,17 +87,8 @@ void TstT2L2CAICLDDProduct::constructorValues()
     T2L2CAICLDDProductInfo r;
     QCOMPARE(int(r.ProductType), 20);
     QCOMPARE(r.code, QStringLiteral("CLDD"));
-    QCOMPARE(r.satelliteName, QStringLiteral("TALIR2"));
-    QCOMPARE(r.sensorName, QStringLiteral("CAI2"));
-    QCOMPARE(int(r.Level), 3);
-    QCOMPARE(int(r.band), 6);
-    QVERIFY(r.bandList.isEmpty());
-    QCOMPARE(r.m_startDatePath, QStringLiteral("/Metadata/startDate_FWD"));
-    QCOMPARE(r.m_endDatePath, QStringLiteral("/Metadata/endDate_BWD"));
-    QCOMPARE(QStringList(r.m_itemList.toList()), ITEMS);
-    QCOMPARE(r.dispItemList, r.m_itemList);
+    checkImagerLevel2(r, ITEMS);
     QCOMPARE(r.dispItem, QString::fromUtf8("太陽光反射率(前方視)"));
-    QVERIFY(!r.isShowViewerProduct());
     TalirData::ProductInfo *base = &r;
     QVERIFY(dynamic_cast<TalirData::T2L2CAIProductInfo *>(base));
 }
@@ -314,44 +305,24 @@ void TstT2L2CAICLDDProduct::cancelBeforeTheImages()
 
 void TstT2L2CAICLDDProduct::registersAndReloads_data()
 {
-    QTest::addColumn<bool>("copy");
-    QTest::newRow("by copy") << true;
-    QTest::newRow("by link") << false;
+    addCopyAndLinkRows();
 }
 
 void TstT2L2CAICLDDProduct::registersAndReloads()
 {
     QFETCH(bool, copy);
-    const QString name = Fixture::t2CaiL2FileName("CLDD");
-    const QString path = m_ws.input(name);
+    const QString path = m_ws.input(Fixture::t2CaiL2FileName("CLDD"));
     QVERIFY(Fixture::writeT2L2CLDD(path, product()));
-    QString storage;
-    {
-        TalirData::ProductMng lib;
-        QVERIFY(lib.init("param", "lib"));
-        QVERIFY(lib.ReadListFile());
-        const Run run = regist(lib, path, copy);
-        QCOMPARE(run.result, 0);
-        QCOMPARE(run.progress, QVector<int>({10, 12, 14, 15}) + FULL_PROGRESS + QVector<int>({75, 80}));
-        storage = lib.products.first()->storagePath;
-    }
-    QStringList files = FILES;
-    if (copy)
-        files << name;
-    files.sort();
-    QCOMPARE(entries(storage), files);
-
-    TalirData::ProductMng again;
-    QVERIFY(again.init("param", "lib"));
-    QVERIFY(again.ReadListFile());
-    QCOMPARE(again.products.size(), 1);
-    auto *r = dynamic_cast<T2L2CAICLDDProductInfo *>(again.products.first());
+    std::unique_ptr<TalirData::ProductMng> again;
+    registerAndReload(path, copy, FULL_PROGRESS, FILES, again);
+    if (QTest::currentTestFailed())
+        return;
+    auto *r = dynamic_cast<T2L2CAICLDDProductInfo *>(again->products.first());
     QVERIFY(r);
-    QVERIFY(r->isLoadedFromList);
     QCOMPARE(r->code, QStringLiteral("CLDD"));
     QCOMPARE(QStringList(r->dispItemList.toList()), ITEMS);
     for (int p = 0; p < ITEMS.size(); ++p)
-        QCOMPARE(r->getOutputFilePath(ITEMS[p]), storage + "/" + FILES[p]);
+        QCOMPARE(r->getOutputFilePath(ITEMS[p]), r->storagePath + "/" + FILES[p]);
 }
 
 QTEST_MAIN(TstT2L2CAICLDDProduct)

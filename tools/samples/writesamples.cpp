@@ -62,6 +62,14 @@ Fixture::Cai2Swath swath(double shift)
 double uOf(int i, int pixels) { return double(i % pixels) / (pixels - 1); }
 double vOf(int i, int pixels, int lines) { return double(i / pixels) / (lines - 1); }
 
+// Reports a file that could not be written.
+bool reportWrite(bool ok, const QString &path, QTextStream &err)
+{
+    if (!ok)
+        err << "cannot write " << path << "\n";
+    return ok;
+}
+
 // Level 1A, both views and the common view: geolocated from the synthetic
 // sensor parameter files along a northbound orbit over 135 E; values inside
 // the shipped cut-offs (0 to 1500).
@@ -85,10 +93,8 @@ bool writeLevel1A(const QString &dir, QTextStream &err)
                                            : std::vector<int>{};
         const QString path = dir + QLatin1Char('/')
             + Fixture::t2CaiL1AFileName(view, QStringLiteral("20190602"), 21, 3, QStringLiteral("C1A") + view);
-        if (!p.write(path)) {
-            err << "cannot write " << path << "\n";
+        if (!reportWrite(p.write(path), path, err))
             return false;
-        }
     }
     return true;
 }
@@ -110,11 +116,7 @@ bool writeLevel1B(const QString &dir, QTextStream &err)
         return float(10.0 + 130.0 * wave(uOf(i, s.pixels), vOf(i, s.pixels, s.lines), band * 0.9));
     };
     const QString path = dir + QLatin1Char('/') + Fixture::t2CaiL1BFileName(QStringLiteral("20190603"), 31, 4);
-    if (!Fixture::writeT2L1BCAI(path, p)) {
-        err << "cannot write " << path << "\n";
-        return false;
-    }
-    return true;
+    return reportWrite(Fixture::writeT2L1BCAI(path, p), path, err);
 }
 
 // Cloud discrimination: clouds where a smooth field is high, each test
@@ -136,11 +138,7 @@ bool writeCloud(const QString &dir, QTextStream &err)
         return word;
     };
     const QString path = dir + QLatin1Char('/') + Fixture::t2CaiL2FileName(QStringLiteral("CLDD"), QStringLiteral("20190604"), 41, 6);
-    if (!Fixture::writeT2L2CLDD(path, p)) {
-        err << "cannot write " << path << "\n";
-        return false;
-    }
-    return true;
+    return reportWrite(Fixture::writeT2L2CLDD(path, p), path, err);
 }
 
 // Aerosol: thicknesses and quantities inside the shipped palettes (550 nm
@@ -171,11 +169,7 @@ bool writeAerosol(const QString &dir, QTextStream &err)
         return float(scale[q] * w);
     };
     const QString path = dir + QLatin1Char('/') + Fixture::t2CaiL2FileName(QStringLiteral("AERP"), QStringLiteral("20190605"), 51, 7);
-    if (!Fixture::writeT2L2AERP(path, p)) {
-        err << "cannot write " << path << "\n";
-        return false;
-    }
-    return true;
+    return reportWrite(Fixture::writeT2L2AERP(path, p), path, err);
 }
 
 } // namespace
@@ -212,10 +206,8 @@ int main(int argc, char *argv[])
             return radiance(s, band, i / pixels, i % pixels, lines, pixels);
         };
         const QString path = dir + QLatin1Char('/') + Fixture::t1l1bcaiFileName(day, s.pass, s.frame);
-        if (!Fixture::writeT1L1BCAI(path, p)) {
-            err << "cannot write " << path << "\n";
+        if (!reportWrite(Fixture::writeT1L1BCAI(path, p), path, err))
             return 1;
-        }
         ++written;
     }
     if (!writeLevel1A(root, err) || !writeLevel1B(root, err) || !writeCloud(root, err) || !writeAerosol(root, err))
