@@ -137,6 +137,16 @@ inline void checkImagerLevel2(TalirData::T2L2CAIProductInfo &r, const QStringLis
     QVERIFY(!r.isShowViewerProduct());
 }
 
+// A read sequence that fails with result after the given progress values,
+// before any image file is written (every size is checked first).
+inline void expectFailedRead(TalirData::ProductInfo &r, int result, const QVector<int> &progress)
+{
+    const Run run = readProduct(r);
+    QCOMPARE(run.result, result);
+    QCOMPARE(run.progress, progress);
+    QCOMPARE(entries(r.storagePath), QStringList());
+}
+
 // The rows of a test run once by copy and once by link.
 inline void addCopyAndLinkRows()
 {

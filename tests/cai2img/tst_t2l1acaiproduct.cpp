@@ -362,10 +362,7 @@ void TstT2L1ACAIProduct::readFailures()
     auto r = record(13, p);
     QVERIFY(r);
     r->parameterPath = parameters;
-    const Run run = readProduct(*r);
-    QCOMPARE(run.result, -300);
-    QCOMPARE(run.progress, progress);
-    QCOMPARE(entries(r->storagePath), QStringList());
+    expectFailedRead(*r, -300, progress);
 }
 
 void TstT2L1ACAIProduct::cancelInBandTwo()

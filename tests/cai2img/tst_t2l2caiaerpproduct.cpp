@@ -301,11 +301,7 @@ void TstT2L2CAIAERPProduct::readFailures()
     (cut ? p.edits.shortByOne : p.edits.omit).insert(dataset);
     auto r = record(p);
     QVERIFY(r);
-    const Run run = readProduct(*r);
-    QCOMPARE(run.result, -300);
-    QCOMPARE(run.progress, progress);
-    // Every size is checked before the first image.
-    QCOMPARE(entries(r->storagePath), QStringList());
+    expectFailedRead(*r, -300, progress);
 }
 
 void TstT2L2CAIAERPProduct::countsMustAgreeWithTheLists_data()
