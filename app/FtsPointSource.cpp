@@ -21,6 +21,8 @@ TalirData::FTSPointDataAccessor *FtsPointSource::of(TalirData::ProductInfo *prod
 {
     if (!isPointProduct(product))
         return nullptr;
+    if (auto *provider = dynamic_cast<FtsPointProvider *>(product))
+        return provider->pointSet();
     // The spectrometer level 1B classes hand out their point set through
     // GetAccessor(); until a product object of such a class exists there is
     // no point set to show.

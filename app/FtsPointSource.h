@@ -6,6 +6,15 @@ class FTSPointDataAccessor;
 class ProductInfo;
 }
 
+// A product record that hands out its own point set: a stand-in for the
+// spectrometer classes where those are not at hand.
+class FtsPointProvider
+{
+public:
+    virtual ~FtsPointProvider() = default;
+    virtual TalirData::FTSPointDataAccessor *pointSet() = 0;
+};
+
 // The one place where the main program finds the soundings of a
 // spectrometer level 1B product (types 0, 16 and 17): the map's pins, the
 // FTS viewer, the point menu and the KML export all ask here.

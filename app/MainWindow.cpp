@@ -2,6 +2,9 @@
 
 #include "DialogNewProduct.h"
 #include "DialogVersion.h"
+#include "FormCAIViewer.h"
+#include "FormFTSViewer.h"
+#include "FtsPointSource.h"
 #include "MapColorSetting.h"
 #include "MessageBoxRunner.h"
 #include "ProductOverlay.h"
@@ -9,9 +12,12 @@
 #include "UserAppIni.h"
 #include "ViewColorSetting.h"
 
+#include "TalirData/FTSPointDataAccessor.h"
+#include "TalirData/KMLFile.h"
 #include "TalirData/ProductInfo.h"
 #include "TalirData/ProductSetting.h"
 #include "map/LayersCtrl.h"
+#include "map/PointLayer.h"
 #include "map/TileGrid.h"
 #include "widgets/ProgressThreadDialog.h"
 
@@ -22,7 +28,9 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDebug>
+#include <QDesktopServices>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMenu>
@@ -30,6 +38,7 @@
 #include <QScrollBar>
 #include <QSignalMapper>
 #include <QSplitter>
+#include <QUrl>
 
 namespace {
 
@@ -63,6 +72,9 @@ MainWindow::MainWindow(QWidget *parent)
     connect(this, &MainWindow::sigViewRegiNGMsgBox, this, &MainWindow::viewRegiNGMsgBox);
     connect(this, &MainWindow::sigExecMsgDialog, this, &MainWindow::execMsgDialog);
     connect(&m_dlgColorSetting, &DialogColorSetting::apply_signal, this, &MainWindow::colorSetChanged);
+    m_pointMenu = new QMenu(this);
+    m_pointMenu->setFixedSize(80, 30);
+    connect(m_pointMenu->addAction(QStringLiteral("view")), &QAction::triggered, this, &MainWindow::viewMenu_triggered);
     ui->listTableView->setSortingEnabled(true);
 }
 
@@ -96,7 +108,8 @@ bool MainWindow::init()
         return false;
     }
     if (!TalirData::ProductSetting::getData()) {
-        emit sigExecMsgDialog(QMessageBox::Warning, QStringLiteral("[productSetting.ini]") + abort);
+        emit sigExecMsgDialog(QMessageBox::Warning,
+                              QStringLiteral("[productSetting.ini]") + abort + productSettingFault());
         return false;
     }
     // Without a base map that can be shown there is no map to build.
@@ -129,6 +142,11 @@ bool MainWindow::init()
     if (!m_productMng.ReadListFile())
         emit sigExecMsgDialog(QMessageBox::Warning,
                               tr("登録情報を読み込めませんでした。\n 再度プロダクトを登録してください。\n\n"));
+    else if (m_productMng.keptEntryCount() > 0)
+        emit sigExecMsgDialog(QMessageBox::Warning,
+                              tr("登録情報のうち%1件を読み込めませんでした。\n"
+                                 " 読み込めなかった登録情報は一覧に表示しませんが、登録リストにそのまま残します。\n\n")
+                                  .arg(m_productMng.keptEntryCount()));
 
     getCondition();
     viewProdTable(true);
@@ -137,6 +155,26 @@ bool MainWindow::init()
 
     initMap();
     return true;
+}
+
+QString MainWindow::productSettingFault() const
+{
+    const TalirData::ProductSetting::Fault fault = TalirData::ProductSetting::lastFault();
+    if (fault.key.isEmpty())
+        return QString();
+    QString value;
+    if (fault.missing) {
+        value = tr("（値がありません）");
+    } else {
+        // The value may be anything the file held: shown short and without
+        // control characters.
+        for (const QChar c : fault.value.left(40))
+            value += c.isPrint() ? c : QLatin1Char('?');
+        if (fault.value.size() > 40)
+            value += QStringLiteral("...");
+        value = QLatin1Char('"') + value + QLatin1Char('"');
+    }
+    return tr("グループ：%1\n キー：%2\n 値：%3\n").arg(fault.group, fault.key, value);
 }
 
 bool MainWindow::isUsableMap(int index) const
@@ -326,7 +364,9 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    m_viewers.closeFtsViewers();
     StateInfo::getData()->SaveStatFile(this, m_tileGrid, *m_productMng.GetProductList(), m_ftsGeometry);
+    m_viewers.closeCaiViewers();
     delete m_layersCtrl;
     m_layersCtrl = nullptr;
     event->accept();
@@ -343,11 +383,6 @@ void MainWindow::on_actionVersion_triggered()
     dialog.exec();
 }
 
-void MainWindow::FTSPointSelected(int prodIndex, int pointIndex, QPoint)
-{
-    m_selectedProdIndex = prodIndex;
-    m_selectedPointIndex = pointIndex;
-}
 
 // ------------------------------------------------------------ library table
 
@@ -423,6 +458,7 @@ void MainWindow::viewProdTable(bool toTop)
     view->setAlternatingRowColors(true);
 
     m_btnViewMapper = new QSignalMapper();
+    connect(m_btnViewMapper, &QSignalMapper::mappedInt, this, &MainWindow::btnView_clicked);
     m_dispItemMapper = new QSignalMapper();
     connect(m_dispItemMapper, &QSignalMapper::mappedInt, this, &MainWindow::selectViewData, Qt::UniqueConnection);
 
@@ -740,7 +776,7 @@ int MainWindow::thread_actionNewProduct(DialogNewProduct *dialog, QVector<bool> 
             progress.setIndividualProgressValue(90);
             if (code != 0) {
                 qDebug() << "RegiNewProduct NG";
-                emit sigViewRegiNGMsgBox(code, path);
+                emit sigViewRegiNGMsgBox(code, path, m_productMng.lastStorageDir());
                 return RESULT_NG;
             }
             result = 0;
@@ -755,8 +791,10 @@ int MainWindow::thread_actionNewProduct(DialogNewProduct *dialog, QVector<bool> 
     return result;
 }
 
-void MainWindow::viewRegiNGMsgBox(int code, QString fileName)
+void MainWindow::viewRegiNGMsgBox(int code, QString fileName, QString storageDir)
 {
+    // A failed write names the folder it could not write into.
+    const QString folder = storageDir.isEmpty() ? QString() : tr("保存先：") + storageDir + QLatin1Char('\n');
     const QString file = tr("\n ファイル名：");
     QString reason;
     switch (code) {
@@ -776,16 +814,16 @@ void MainWindow::viewRegiNGMsgBox(int code, QString fileName)
     case -402:
     case -403:
     case RESULT_NG: reason = file; break;
-    case -404: reason = tr("プロダクト情報ファイルの書き込みに失敗しました。\n ファイル名："); break;
+    case -404: reason = tr("プロダクト情報ファイルの書き込みに失敗しました。\n") + folder + tr(" ファイル名："); break;
     case TalirData::RESULT_NO_POSITION:
         reason = tr("表示できる位置を持つ観測データがありません。\n ファイル名：");
         break;
     case TalirData::RESULT_IMAGE_NOT_WRITTEN:
-        reason = tr("画像ファイルの書き込みに失敗しました。\n保存先を確認してください。\n ファイル名：");
+        reason = tr("画像ファイルの書き込みに失敗しました。\n") + folder + tr(" ファイル名：");
         break;
     case TalirData::RESULT_DISK_FULL:
-        reason = tr("ディスクの空き容量が不足しているため、保存先に書き込めませんでした。\n"
-                    "空き容量を確認してください。\n ファイル名：");
+        reason = tr("ディスクの空き容量が不足しているため、ファイルを書き込めませんでした。\n") + folder
+            + tr("空き容量を確認してください。\n ファイル名：");
         break;
     default:
         // A code without a text of its own still names the file and the code.
@@ -862,6 +900,7 @@ void MainWindow::mapViewMain(QVector<TalirData::ProductInfo *> list)
         m_layersCtrl->SetIsVisibleColorBar(false);
     }
     m_layersCtrl->resize(ui->mapLayout->geometry().size());
+    m_viewers.markPointAgain(m_drawnList, m_layersCtrl);
     m_layersCtrl->viewLayerSlot();
     viewProdTable(false);
 }
@@ -1013,4 +1052,195 @@ void MainWindow::on_menuRefMap_triggered()
         return;
     m_layersCtrl->SetIsVisibleRefMap(ui->menuRefMap->isChecked());
     m_layersCtrl->repaint();
+}
+
+// ------------------------------------------------------------------ viewers
+
+void MainWindow::btnView_clicked(int row)
+{
+    TalirData::ProductInfo *p
+        = row >= 0 && row < m_tableModel.productList.size() ? m_tableModel.productList.at(row) : nullptr;
+    if (!p || !p->isShowViewerProduct()) {
+        emit sigExecMsgDialog(QMessageBox::Warning,
+                              tr("プロダクトファイルを正常に読み込めませんでした。\n 再度プロダクトを登録してください。\n\n"));
+        return;
+    }
+    if (!p->sensorName.contains(QLatin1String("FTS"))) {
+        if (isCAIViewing(p->fileName))
+            return;
+        FormCAIViewer *viewer = m_viewers.openCai(p, this);
+        if (!viewer) {
+            emit sigExecMsgDialog(QMessageBox::Warning,
+                                  tr("プロダクトファイルの読み込みに失敗しました。\n\n") + p->fileFullName);
+            return;
+        }
+        connect(viewer, &FormCAIViewer::closed_CAIViewer, this, &MainWindow::closed_CAIViewer);
+        connect(this, &MainWindow::sigCloseFTSCAIViewer, viewer, &FormCAIViewer::slotClose);
+        return;
+    }
+    if (isFtsViewing(p->fileName))
+        return;
+    FormFTSViewer *viewer = m_viewers.openFts(p, 0, false);
+    if (!viewer) {
+        emit sigExecMsgDialog(QMessageBox::Warning, tr("観測点がないプロダクトです。\n\n"));
+        return;
+    }
+    connect(viewer, QOverload<QString>::of(&FormFTSViewer::closed_FTSViewer), this,
+            QOverload<QString>::of(&MainWindow::closed_FTSViewer));
+    connect(this, &MainWindow::sigCloseFTSCAIViewer, viewer, &FormFTSViewer::slotClose);
+}
+
+bool MainWindow::isFtsViewing(const QString &fileName)
+{
+    return m_viewers.raiseFts(fileName);
+}
+
+bool MainWindow::isCAIViewing(const QString &fileName)
+{
+    return m_viewers.raiseCai(fileName);
+}
+
+void MainWindow::closed_CAIViewer(QString fileName)
+{
+    m_viewers.removeCai(fileName);
+}
+
+void MainWindow::closed_FTSViewer(QString fileName)
+{
+    m_viewers.removeFts(fileName);
+}
+
+// The right-clicked point is kept apart from the point viewer's until the
+// user chooses "view".
+void MainWindow::FTSPointSelected(int prodIndex, int pointIndex, QPoint pos)
+{
+    m_selectedProdIndex = prodIndex;
+    m_selectedPointIndex = pointIndex;
+    m_pointMenu->popup(pos);
+}
+
+void MainWindow::viewMenu_triggered()
+{
+    m_viewers.deletePointViewer(m_layersCtrl);
+    if (m_selectedProdIndex < 0 || m_selectedProdIndex >= m_drawnList.size())
+        return;
+    TalirData::ProductInfo *product = m_drawnList.at(m_selectedProdIndex);
+    // The new viewer's point: the hit test selected it, and the old viewer's
+    // mark was taken off with that viewer.
+    if (m_layersCtrl) {
+        if (TalirLayer::PointLayer *layer = m_layersCtrl->GetPointItems(m_selectedProdIndex))
+            layer->SetSelectIndex(m_selectedPointIndex);
+    }
+    FormFTSViewer *viewer = m_viewers.openFts(product, m_selectedPointIndex, true);
+    if (!viewer) {
+        emit sigExecMsgDialog(QMessageBox::Warning,
+                              tr("プロダクトファイルを正常に読み込めませんでした。\n 再度プロダクトを登録してください。\n\n"));
+        return;
+    }
+    m_viewers.setPointViewer(viewer, m_selectedProdIndex, m_selectedPointIndex, product->fileName);
+    connect(viewer, &FormFTSViewer::selectedRow_changed, this, &MainWindow::selectedRow_changed);
+    connect(viewer, QOverload<>::of(&FormFTSViewer::closed_FTSViewer), this,
+            QOverload<>::of(&MainWindow::closed_FTSViewer));
+    connect(this, &MainWindow::sigCloseFTSCAIViewer, viewer, &FormFTSViewer::slotClose);
+    if (m_layersCtrl)
+        m_layersCtrl->viewLayerSlot();
+}
+
+void MainWindow::selectedRow_changed(int row)
+{
+    m_viewers.setPointRow(row);
+    TalirLayer::PointLayer *layer = m_layersCtrl && m_viewers.pointProduct() >= 0
+        ? m_layersCtrl->GetPointItems(m_viewers.pointProduct())
+        : nullptr;
+    if (layer) {
+        layer->SetSelectIndex(row);
+    } else {
+        m_viewers.setPointRow(-1);
+        emit sigExecMsgDialog(QMessageBox::Critical, tr("観測点の表示に失敗しました。"));
+    }
+    if (m_layersCtrl)
+        m_layersCtrl->viewLayerSlot();
+}
+
+void MainWindow::closed_FTSViewer()
+{
+    m_viewers.pointViewerClosed(m_layersCtrl);
+    if (m_layersCtrl)
+        m_layersCtrl->viewLayerSlot();
+}
+
+void MainWindow::getViewedFtsList(QList<TalirData::FTSPointDataAccessor *> &list)
+{
+    for (TalirData::ProductInfo *p : qAsConst(m_tableModel.productList)) {
+        if (!p->isOnMap)
+            continue;
+        if (TalirData::FTSPointDataAccessor *points = FtsPointSource::of(p))
+            list.append(points);
+    }
+}
+
+void MainWindow::on_actionKml_triggered()
+{
+    QList<TalirData::FTSPointDataAccessor *> list;
+    getViewedFtsList(list);
+    if (list.isEmpty()) {
+        emit sigExecMsgDialog(QMessageBox::Warning, tr("地図上にFTS/FTS-2 L1Bプロダクトが存在しません。\n"
+                                                       "FTS/FTS-2 L1Bプロダクトを選択して地図上表示してください。"));
+        return;
+    }
+    const QString name = QFileDialog::getSaveFileName(this, tr("名前を付けて保存"), QStringLiteral("."),
+                                                      QStringLiteral("kml document(*.kml)"));
+    if (name.isEmpty())
+        return;
+    TalirData::KMLFile kml(name);
+    if (kml.write(list))
+        emit sigExecMsgDialog(QMessageBox::Information, tr("KMLファイル出力完了"));
+    else
+        emit sigExecMsgDialog(QMessageBox::Critical, tr("KMLファイル出力に失敗しました。"));
+}
+
+// Deletes the checked products from the last table row up. The table's
+// list is rebuilt from the library after every removal, also a failed one
+// (a record may be gone although its list entry could not be rewritten), so
+// that no destroyed record stays in the table, on the map or in a viewer.
+void MainWindow::on_btnDell_clicked()
+{
+    const int n = countChecked();
+    if (n == 0) {
+        emit sigExecMsgDialog(QMessageBox::Warning,
+                              tr("削除対象のプロダクトが選択されていません。\nプロダクトを選択してください。"));
+        return;
+    }
+    if (!ask(tr("%1件のプロダクトをライブラリから削除しますが、よろしいでしょうか？").arg(n)))
+        return;
+    for (int i = m_tableModel.productList.size() - 1; i >= 0; --i) {
+        if (i >= m_tableModel.productList.size() || !m_tableModel.productList.at(i)->isChecked)
+            continue;
+        const QString name = m_tableModel.productList.at(i)->fileName;
+        emit sigCloseFTSCAIViewer(name);
+        m_drawnList.removeAll(m_tableModel.productList.value(i));
+        if (!removeFromLibrary(name)) {
+            qDebug() << "Del NG " << name;
+            emit sigExecMsgDialog(QMessageBox::Warning, tr("プロダクトファイルの登録削除に失敗しました。\n　処理を中断します。\n\n")
+                                                            + tr("ファイル名:") + name + QLatin1Char('\n'));
+            break;
+        }
+    }
+    const QVector<TalirData::ProductInfo *> onMap = getViewProdOnMapList();
+    m_tableModel.initViewList();
+    mapViewMain(onMap);
+    viewProdTable(true);
+}
+
+void MainWindow::on_actionManual_triggered()
+{
+    const UserAppIni *app = UserAppIni::getData();
+    const QString path = app ? app->instructionManualPath : QString();
+    // Only a file: a missing key names the base directory itself.
+    if (!QFileInfo(path).isFile()) {
+        emit sigExecMsgDialog(QMessageBox::Warning, tr("取扱説明書が存在しません。\n") + path);
+        return;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        emit sigExecMsgDialog(QMessageBox::Warning, tr("取扱説明書を開くことができませんでした。\n") + path);
 }

@@ -3,6 +3,7 @@
 
 #include "DialogColorSetting.h"
 #include "FormDetailFilter.h"
+#include "OpenViewers.h"
 #include "ProductListView.h"
 
 #include "TalirData/ProductMng.h"
@@ -18,6 +19,7 @@
 
 class QActionGroup;
 class QCloseEvent;
+class QMenu;
 class QSignalMapper;
 class Ui_MainWindow;
 class DialogNewProduct;
@@ -26,6 +28,7 @@ namespace CstmForm {
 class ProgressThreadDialog;
 }
 namespace TalirData {
+class FTSPointDataAccessor;
 class ProductInfo;
 }
 namespace TalirLayer {
@@ -77,6 +80,12 @@ public:
 
     void on_splitterMoved(int pos, int index);
 
+    // Viewers: whether one of the file is open (it is raised), and the point
+    // sets of the spectrometer products on the map, in library order.
+    bool isFtsViewing(const QString &fileName);
+    bool isCAIViewing(const QString &fileName);
+    void getViewedFtsList(QList<TalirData::FTSPointDataAccessor *> &list);
+
     // For the tests: the parts of the window that they drive and inspect.
     TalirData::ProductMng &library() { return m_productMng; }
     ProductListView &tableModel() { return m_tableModel; }
@@ -87,15 +96,19 @@ public:
     const QMap<QString, QVector<tag_ColorCode>> &colorBarMap() const { return m_colorBarMap; }
     const QVector<TalirData::ProductInfo *> &drawnList() const { return m_drawnList; }
     bool isJobRunning() const { return m_jobRunning; }
+    OpenViewers &viewers() { return m_viewers; }
+    QMenu *pointMenu() const { return m_pointMenu; }
+    int selectedProdIndex() const { return m_selectedProdIndex; }
+    int selectedPointIndex() const { return m_selectedPointIndex; }
 
 signals:
     void sigCloseFTSCAIViewer(QString fileName);
-    void sigViewRegiNGMsgBox(int code, QString fileName);
+    void sigViewRegiNGMsgBox(int code, QString fileName, QString storageDir = QString());
     void sigExecMsgDialog(QMessageBox::Icon icon, QString text);
 
 public slots:
     int execMsgDialog(QMessageBox::Icon icon, const QString &text);
-    void viewRegiNGMsgBox(int code, QString fileName);
+    void viewRegiNGMsgBox(int code, QString fileName, QString storageDir = QString());
     void triggered_map();
     void colorSetChanged();
     void selectViewData(int row);
@@ -103,6 +116,12 @@ public slots:
     void colorMenu_triggered(QString code);
     void coloeMenue0_triggered(bool checked);
     void FTSPointSelected(int prodIndex, int pointIndex, QPoint pos);
+    void btnView_clicked(int row);
+    void viewMenu_triggered();
+    void selectedRow_changed(int row);
+    void closed_FTSViewer();
+    void closed_FTSViewer(QString fileName);
+    void closed_CAIViewer(QString fileName);
 
 private slots:
     void on_actionNewProduct_triggered();
@@ -118,6 +137,9 @@ private slots:
     void on_btnUnselectAll_clicked();
     void on_btnMapView_clicked();
     void on_btnMapClear_clicked();
+    void on_btnDell_clicked();
+    void on_actionKml_triggered();
+    void on_actionManual_triggered();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -139,6 +161,9 @@ private:
     bool ask(const QString &text);
     bool chooseBaseMap();
     bool isUsableMap(int index) const;
+    // The group, key and value at which the product settings file failed,
+    // as lines of the start-up message; empty when the file was missing.
+    QString productSettingFault() const;
     bool isInsideStorage(const QString &path) const;
     bool prepareOverwrite(int fileIndex, const QString &fileName);
     void finishOverwrites();
@@ -162,6 +187,7 @@ private:
     QSignalMapper *m_dispItemMapper = nullptr;
     int m_selectedProdIndex = -1;
     int m_selectedPointIndex = -1;
+    QMenu *m_pointMenu = nullptr;
     QSortFilterProxyModel m_proxyModel;
     ProductListView m_tableModel;
     TalirData::ProductMng m_productMng;
@@ -169,6 +195,7 @@ private:
     TalirMap::TileGrid *m_tileGrid = nullptr;
     FormDetailFilter *m_detailFilter = nullptr;
     QByteArray m_ftsGeometry;
+    OpenViewers m_viewers{m_ftsGeometry};
 
     QVector<TalirData::ProductInfo *> m_drawnList;
     QVector<Overwrite> m_overwrites;

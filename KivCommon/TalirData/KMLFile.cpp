@@ -18,7 +18,6 @@ namespace {
 const char KML_NAMESPACE[] = "http://earth.google.com/kml/2.1";
 const char PIN_ICON[] = "http://maps.google.com/mapfiles/kml/shapes/placemark_circle_highlight.png";
 const char STYLE_ID[] = "kiv_tram";
-constexpr float MISSING_COORDINATE = -999.0f;
 constexpr int SAVE_INDENT = 4;
 
 QDomElement appendElement(QDomDocument &doc, QDomNode &parent, const QString &name, const QString &text = QString())
@@ -54,14 +53,14 @@ void appendPlacemark(QDomDocument &doc, QDomElement &document, const FTSPointDat
                       + QString::number(double(set.latList.at(i)), 'f', 4) + QStringLiteral(",0"));
 }
 
-// A sounding is exported with a time and a finite position that is not the
-// missing-coordinate mark.
+// A sounding is exported with a time and a position on the globe: a fill
+// value of any kind (-999, -8192, NaN) lies outside -90..90 or -180..180
+// and would be a placemark no reader can place.
 bool isExported(const FTSPointDataAccessor &set, int i)
 {
     const float lat = set.latList.at(i);
     const float lon = set.lonList.at(i);
-    return !set.timeList.at(i).isEmpty() && lat != MISSING_COORDINATE && lon != MISSING_COORDINATE
-           && qIsFinite(lat) && qIsFinite(lon);
+    return !set.timeList.at(i).isEmpty() && lat >= -90.0f && lat <= 90.0f && lon >= -180.0f && lon <= 180.0f;
 }
 
 } // namespace

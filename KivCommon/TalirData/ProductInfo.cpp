@@ -80,6 +80,52 @@ bool ProductInfo::progressCanceled(CstmForm::ProgressThreadDialog &dialog, int v
     return dialog.wasCanceled();
 }
 
+bool ProductInfo::isDateText(const QString &text, const QString &format)
+{
+    if (format.isEmpty() || text.size() < format.size())
+        return false;
+    for (int i = 0; i < format.size(); ++i) {
+        const QChar f = format.at(i);
+        const QChar c = text.at(i);
+        const bool field = f.unicode() < 128 && f.isLetter();
+        if (field ? !(c >= QLatin1Char('0') && c <= QLatin1Char('9')) : c != f)
+            return false;
+    }
+    return true;
+}
+
+int ProductInfo::checkObsDates(const QString &format) const
+{
+    for (const QString *date : {&startDate, &endDate}) {
+        if (!isDateText(*date, format)) {
+            // The text may be anything the file held: logged shortened.
+            qDebug() << "read err :time" << date->left(format.size() + 8) << "is no date of" << format;
+            return RESULT_READ;
+        }
+    }
+    return RESULT_OK;
+}
+
+bool ProductInfo::hasShape(const hid_t &fileId, const char *path, const QVector<qint64> &shape)
+{
+    QVector<qint64> dims;
+    if (tlkfuncReadDims(fileId, path, dims) != 0 || dims != shape) {
+        qDebug() << "read err : shape of" << path << dims << "expected" << shape;
+        return false;
+    }
+    return true;
+}
+
+bool ProductInfo::holdsOneValue(const hid_t &fileId, const char *path)
+{
+    QVector<qint64> dims;
+    if (tlkfuncReadDims(fileId, path, dims) != 0 || !(dims.isEmpty() || dims == QVector<qint64>{1})) {
+        qDebug() << "read err : shape of" << path << dims << "expected one value";
+        return false;
+    }
+    return true;
+}
+
 QString ProductInfo::logTime()
 {
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"));

@@ -86,6 +86,15 @@ public:
     // and the file name; outPath is set before anything is created.
     bool makeStrageOutDirPath(QString date, QString fileName, QString &outPath);
 
+    // The form of startDate and endDate and of the dates the wrappers give.
+    static QString dateTextFormat() { return QStringLiteral("yyyy/MM/dd hh:mm:ss.zzz"); }
+    // True when text is a date written in format (a Qt date-time format
+    // such as dateTextFormat()): at least as long as the format, a digit
+    // wherever the format has a field letter (y, M, d, h, m, s, z ...) and
+    // the format's own character wherever it has a separator. Text after
+    // the format's length is not looked at.
+    static bool isDateText(const QString &text, const QString &format);
+
     // Index of the sample nearest to the point among the candidates of its
     // cell; false when the cell is empty or a candidate lies beyond lat/lon.
     template <typename T>
@@ -172,6 +181,22 @@ protected:
     template <typename S, typename V>
     static bool resampleToFile(const QVector<S> &lat, const QVector<S> &lon, const QVector<V> &values,
                                LatLonMap &map, const QVector<V> &invalidValues, const QString &path);
+
+    // The check every class makes on the dates it took from its file (in
+    // getObsDate, after setting startDate and endDate): both must be dates
+    // of format (isDateText). 0, or -300 after a debug line "read err :time"
+    // naming the text that is no date.
+    int checkObsDates(const QString &format = dateTextFormat()) const;
+
+    // Shape checks a class makes before it reads, so that values, positions
+    // and counts agree in shape and not only in number (a transposed or
+    // flat array has the right number of elements). True when the dataset
+    // has exactly these extents; false, after a debug line "read err :
+    // shape of" naming it, when it has others or cannot be asked.
+    static bool hasShape(const hid_t &fileId, const char *path, const QVector<qint64> &shape);
+    // True when the dataset holds one value: a scalar, or one element of
+    // rank 1.
+    static bool holdsOneValue(const hid_t &fileId, const char *path);
 
     // Sets a progress value and tells whether the user cancelled.
     static bool progressCanceled(CstmForm::ProgressThreadDialog &dialog, int value);

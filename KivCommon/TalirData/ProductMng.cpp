@@ -8,6 +8,7 @@
 #include "TalirData/T2L2CAICLDDProductInfo.h"
 #include "widgets/ProgressThreadDialog.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
@@ -17,7 +18,14 @@
 #include <QSaveFile>
 #include <QTextCodec>
 
+#include <cstdio>
 #include <exception>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <csignal>
+#include <unistd.h>
+#endif
 
 namespace TalirData {
 
@@ -74,19 +82,47 @@ QByteArray listLine(const ProductInfo &p)
 
 // The list is written as UTF-8; a list written earlier in another 8-bit
 // encoding is read with the locale's codec.
-QString decodeList(const QByteArray &bytes)
+QTextCodec *listCodec(const QByteArray &bytes)
 {
     QTextCodec::ConverterState state;
     QTextCodec *utf8 = QTextCodec::codecForName("UTF-8");
-    const QString text = utf8->toUnicode(bytes.constData(), bytes.size(), &state);
-    if (state.invalidChars == 0)
-        return text;
-    return QTextCodec::codecForLocale()->toUnicode(bytes);
+    utf8->toUnicode(bytes.constData(), bytes.size(), &state);
+    return state.invalidChars == 0 ? utf8 : QTextCodec::codecForLocale();
 }
 
 void logCancel(int line)
 {
     qDebug() << "stop function: " << "RegiNewProduct" << "[" << line << "]";
+}
+
+qint64 currentProcessId()
+{
+    return QCoreApplication::applicationPid();
+}
+
+// True when the process of that id still runs (or may: an id that cannot
+// be asked about counts as running, so that its folder is kept).
+bool processRuns(qint64 pid)
+{
+#ifdef Q_OS_UNIX
+    if (pid <= 0 || pid != qint64(pid_t(pid)))
+        return false;
+    return ::kill(pid_t(pid), 0) == 0 || errno != ESRCH;
+#else
+    Q_UNUSED(pid)
+    return true;
+#endif
+}
+
+// The process id in the name of a staging folder, or -1.
+qint64 stagingOwner(const QString &name, const QString &prefix)
+{
+    if (!name.startsWith(prefix))
+        return -1;
+    const int dash = name.indexOf(QLatin1Char('-'), prefix.size());
+    bool ok = false;
+    const qint64 pid = name.mid(prefix.size(), dash < 0 ? -1 : dash - prefix.size()).toLongLong(&ok);
+    return ok ? pid : -1;
 }
 
 } // namespace
@@ -233,7 +269,123 @@ bool ProductMng::storageInUse(const QString &dir, const ProductInfo *except) con
         for (const ProductInfo *p : *list)
             if (p != except && !p->storagePath.isEmpty() && absolutePath(p->storagePath) == abs)
                 return true;
+    // A line that could not be read may still name its storage directory,
+    // in whatever field a damage moved it to.
+    for (const KeptLine &kept : m_keptLines) {
+        for (const QByteArray &field : kept.bytes.split(',')) {
+            const QString text = QString::fromUtf8(field.trimmed());
+            if (!text.isEmpty() && absolutePath(text) == abs)
+                return true;
+        }
+    }
     return false;
+}
+
+QString ProductMng::stagingPrefix()
+{
+    return QStringLiteral(".plumar-staging-");
+}
+
+int ProductMng::beginStaging(ProductInfo &record, const QString &finalDir)
+{
+    const QFileInfo info(finalDir);
+    // The directory init made stays out of the way until the product is
+    // complete; an empty one is left by nobody.
+    if (info.isDir() && !info.isSymLink() && QDir(finalDir).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+        QDir().rmdir(finalDir);
+    const QString base = info.fileName();
+    QString staging = info.path() + QLatin1Char('/') + stagingPrefix() + QString::number(currentProcessId())
+        + QLatin1Char('-') + base;
+    for (int n = 1; QFileInfo::exists(staging) || QFileInfo(staging).isSymLink(); ++n)
+        staging = info.path() + QLatin1Char('/') + stagingPrefix() + QString::number(currentProcessId())
+            + QLatin1Char('-') + QString::number(n) + QLatin1Char('-') + base;
+    if (!isBelowRoot(staging) || !QDir().mkdir(staging)) {
+        qDebug() << "staging directory not created:" << staging;
+        return RESULT_DIR_NOT_CREATED;
+    }
+    record.storagePath = staging;
+    return RESULT_OK;
+}
+
+bool ProductMng::commitStaging(ProductInfo &record, const QString &finalDir, bool copied)
+{
+    const QString staging = record.storagePath;
+    const QFileInfo target(finalDir);
+    if (!target.exists() && !target.isSymLink()) {
+        // The usual case: one rename puts the whole product in place.
+        if (!QDir().rename(staging, finalDir)) {
+            qDebug() << "staging directory not renamed:" << staging << finalDir;
+            return false;
+        }
+    } else {
+        // A directory no record uses (left by an older program, or holding
+        // the very file being registered): its entries are replaced one by
+        // one, and what else it holds stays.
+        if (!target.isDir() || target.isSymLink() || !isBelowRoot(finalDir)) {
+            qDebug() << "storage directory is not a directory of this library:" << finalDir;
+            return false;
+        }
+        const QStringList names = QDir(staging).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden
+                                                          | QDir::System);
+        for (const QString &name : names) {
+            const QString from = staging + QLatin1Char('/') + name;
+            const QString to = finalDir + QLatin1Char('/') + name;
+            const QFileInfo old(to);
+            if (old.isDir() && !old.isSymLink())
+                QDir(to).removeRecursively();
+            // rename(2) replaces a file in one step: the old one stays until
+            // the new one is in its place.
+            if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
+                qDebug() << "staged file not moved into place:" << from << to;
+                return false;
+            }
+        }
+        QDir().rmdir(staging);
+    }
+    record.storagePath = finalDir;
+    if (copied)
+        record.fileFullName = finalDir + QLatin1Char('/') + record.fileName;
+    return true;
+}
+
+void ProductMng::removeEmptyStorage(const QString &dir)
+{
+    if (dir.isEmpty() || !isBelowRoot(dir) || storageInUse(dir, nullptr))
+        return;
+    if (QDir().rmdir(dir) || !QFileInfo::exists(dir))
+        pruneEmptyParents(dir);
+}
+
+int ProductMng::removeStaleStaging()
+{
+    if (m_root.isEmpty())
+        return 0;
+    // Staging folders lie only at root/YYYY/MM/DD; no link is followed.
+    const QDir::Filters dirs = QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks;
+    const QDir::Filters hidden = dirs | QDir::Hidden;
+    const QString prefix = stagingPrefix();
+    const qint64 self = currentProcessId();
+    int removed = 0;
+    QStringList days;
+    for (const QString &y : QDir(m_root).entryList(dirs))
+        for (const QString &m : QDir(m_root + QLatin1Char('/') + y).entryList(dirs))
+            for (const QString &d : QDir(m_root + QLatin1Char('/') + y + QLatin1Char('/') + m).entryList(dirs))
+                days << m_root + QLatin1Char('/') + y + QLatin1Char('/') + m + QLatin1Char('/') + d;
+    for (const QString &day : qAsConst(days)) {
+        for (const QString &name : QDir(day).entryList({prefix + QLatin1Char('*')}, hidden)) {
+            const qint64 owner = stagingOwner(name, prefix);
+            // A folder of this process's id is older than the process.
+            if (owner < 0 || (owner != self && processRuns(owner)))
+                continue;
+            const QString dir = day + QLatin1Char('/') + name;
+            if (delDirectory(dir)) {
+                qDebug() << "stale staging directory removed:" << dir;
+                pruneEmptyParents(dir);
+                ++removed;
+            }
+        }
+    }
+    return removed;
 }
 
 int ProductMng::copyProduct(QString source, QString targetDir)
@@ -308,6 +460,7 @@ int ProductMng::RegiNewProduct(QString path, bool copy, CstmForm::ProgressThread
         return RESULT_DIR_NOT_CREATED;
     }
 
+    m_lastStorageDir.clear();
     ProductInfo *record = creatProduct(path);
     if (!record) {
         qDebug() << "file name is invalid, fullfileName:" << path;
@@ -338,16 +491,32 @@ int ProductMng::RegiNewProduct(QString path, bool copy, CstmForm::ProgressThread
         delete record;
         return RESULT_DIR_IN_USE;
     }
+    // The product is built in a staging folder beside its storage
+    // directory and renamed into place only when it is complete, so that a
+    // registration cut short leaves no half product in the library.
+    const QString finalDir = record->storagePath;
+    if (r == 0)
+        m_lastStorageDir = finalDir;
 
     dialog.setIndividualProgressValue(14);
     if (dialog.wasCanceled()) {
         logCancel(485);
+        if (r == 0)
+            removeEmptyStorage(finalDir);
         delete record;
         return RESULT_CANCELED;
     }
 
+    if (r == 0)
+        r = beginStaging(*record, finalDir);
     if (r == 0) {
-        if (copy) {
+        const QString inPlace = finalDir + QLatin1Char('/') + record->fileName;
+        if (copy && QFileInfo(path).canonicalFilePath() == QFileInfo(inPlace).canonicalFilePath()
+            && QFileInfo::exists(inPlace)) {
+            // Registered by copy from its own storage directory: the file
+            // already is where the copy goes.
+            record->fileFullName = inPlace;
+        } else if (copy) {
             r = copyProduct(path, record->storagePath);
             record->fileFullName = record->storagePath + QLatin1Char('/') + record->fileName;
         } else {
@@ -359,10 +528,10 @@ int ProductMng::RegiNewProduct(QString path, bool copy, CstmForm::ProgressThread
 
     if (dialog.wasCanceled()) {
         logCancel(507);
-        delete record;
-        return RESULT_CANCELED;
+        r = RESULT_CANCELED;
     }
 
+    bool committed = false;
     if (r == 0) {
         r = record->ReadProduct(dialog);
         if (r == 0) {
@@ -373,6 +542,11 @@ int ProductMng::RegiNewProduct(QString path, bool copy, CstmForm::ProgressThread
         if (r == 0 && !recordListable(*record)) {
             qDebug() << "product fields are not usable in the product list:" << record->fileName;
             r = RESULT_UNLISTABLE_NAME;
+        }
+        if (r == 0) {
+            committed = commitStaging(*record, finalDir, copy);
+            if (!committed)
+                r = RESULT_DIR_NOT_CREATED;
         }
         if (r == 0) {
             QVector<ProductInfo *> &list = record->ProductType == T2L1BFTS_COM ? comProducts : products;
@@ -387,7 +561,14 @@ int ProductMng::RegiNewProduct(QString path, bool copy, CstmForm::ProgressThread
     }
 
     qDebug() << "NG";
-    removeFailedStorage(record->storagePath, path);
+    if (record->storagePath != finalDir || !committed) {
+        // Still staged (or init failed and nothing was staged).
+        if (record->storagePath != finalDir)
+            removeFailedStorage(record->storagePath, path);
+        removeEmptyStorage(finalDir);
+    } else {
+        removeFailedStorage(finalDir, path);
+    }
     delete record;
     return r;
 }
@@ -411,6 +592,11 @@ bool ProductMng::DelProduct(QString name)
                 ok = delDirectory(p->storagePath);
             }
             if (ok) {
+                // The kept lines that followed it follow its predecessor.
+                const ProductInfo *before = listPredecessor(p);
+                for (KeptLine &kept : m_keptLines)
+                    if (kept.after == p)
+                        kept.after = before;
                 delete p;
                 list->remove(i);
             }
@@ -421,6 +607,28 @@ bool ProductMng::DelProduct(QString name)
     if (!result)
         return false;
     return writeListFile() == 0;
+}
+
+const ProductInfo *ProductMng::listPredecessor(const ProductInfo *p) const
+{
+    const ProductInfo *before = nullptr;
+    for (const QVector<ProductInfo *> *list : {&products, &comProducts}) {
+        for (const ProductInfo *q : *list) {
+            if (q == p)
+                return before;
+            before = q;
+        }
+    }
+    return before;
+}
+
+int ProductMng::keptEntryCount() const
+{
+    int n = 0;
+    for (const KeptLine &kept : m_keptLines)
+        if (!kept.bytes.trimmed().isEmpty())
+            ++n;
+    return n;
 }
 
 bool ProductMng::setListAside(const QString &path)
@@ -441,7 +649,9 @@ bool ProductMng::ReadListFile()
 {
     if (m_root.isEmpty())
         return false;
+    removeStaleStaging();
     const QString path = listFilePath();
+    m_keptLines.clear();
     if (!QFileInfo::exists(path)) {
         m_listState = ListState::Usable;
         return true;
@@ -462,55 +672,35 @@ bool ProductMng::ReadListFile()
         return false;
     }
 
-    m_keptLines.clear();
-    const QStringList lines = decodeList(bytes).split(QLatin1Char('\n'), Qt::KeepEmptyParts);
+    // Every line that does not load is kept as it stands, after the record
+    // it followed, and written back there by every rewrite: an entry this
+    // program cannot read now is not lost (nor, through it, its storage
+    // directory).
+    QTextCodec *codec = listCodec(bytes);
+    QList<QByteArray> lines = bytes.split('\n');
+    // The line end of the last line is no line of its own.
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
     bool formatError = false;
+    const ProductInfo *previous = nullptr;
     try {
         for (int l = 1; l < lines.size(); ++l) {
-            const QString &line = lines.at(l);
-            if (line.isEmpty())
-                break;
-            const QStringList f = line.split(QLatin1Char(','), Qt::KeepEmptyParts);
-            if (f.size() != LIST_FIELDS) {
-                formatError = true;
-                break;
-            }
-            const int type = f.at(0).toInt();
-            ProductInfo *record = (type >= 0 && type <= 25) ? createByType(type) : nullptr;
+            const QByteArray &raw = lines.at(l);
+            ProductInfo *record = restoreRecord(codec->toUnicode(raw));
             if (!record) {
-                qDebug() << "ReadListFile" << ":" << 205 << " unknown ProductType: " << type;
-                if (type >= 0 && type <= 25)
-                    m_keptLines.append(line);
+                m_keptLines.append({previous, raw});
                 continue;
             }
-            record->ProductType = static_cast<TalirData::ProductType>(type);
-            record->fileName = f.at(1);
-            record->startDate = f.at(2);
-            record->endDate = f.at(3);
-            record->satelliteName = f.at(4);
-            record->sensorName = f.at(5);
-            record->Level = static_cast<LevelType>(f.at(6).toInt());
-            record->pass = f.at(7).toInt();
-            record->scene = f.at(8).toInt();
-            record->frameNum = f.at(9).toInt();
-            record->band = static_cast<BandType>(f.at(10).toInt());
-            record->code = f.at(11);
-            record->storagePath = f.at(12);
-            record->fileFullName = f.at(13);
-            if (record->ReadMetaData() != 0) {
-                qDebug() << "ReadListFile NG:" << record->fileName;
-                qDebug() << "ReadListFile NG:" << record->storagePath;
-                delete record;
-                continue;
-            }
-            record->isLoadedFromList = true;
             (record->ProductType == T2L1BFTS_COM ? comProducts : products).append(record);
+            previous = record;
         }
     } catch (const std::exception &e) {
         qDebug() << "ReadListFile NG:" << e.what();
         formatError = true;
     }
     if (!formatError) {
+        if (keptEntryCount() > 0)
+            qDebug() << "ReadListFile:" << keptEntryCount() << "entries not restored, kept in the list";
         m_listState = ListState::Usable;
         return true;
     }
@@ -529,6 +719,45 @@ bool ProductMng::ReadListFile()
     return false;
 }
 
+ProductInfo *ProductMng::restoreRecord(const QString &line)
+{
+    if (line.isEmpty())
+        return nullptr;
+    const QStringList f = line.split(QLatin1Char(','), Qt::KeepEmptyParts);
+    if (f.size() != LIST_FIELDS) {
+        qDebug() << "ReadListFile NG: line of" << f.size() << "fields kept";
+        return nullptr;
+    }
+    const int type = f.at(0).toInt();
+    ProductInfo *record = (type >= 0 && type <= 25) ? createByType(type) : nullptr;
+    if (!record) {
+        qDebug() << "ReadListFile" << ":" << 205 << " unknown ProductType: " << type;
+        return nullptr;
+    }
+    record->ProductType = static_cast<TalirData::ProductType>(type);
+    record->fileName = f.at(1);
+    record->startDate = f.at(2);
+    record->endDate = f.at(3);
+    record->satelliteName = f.at(4);
+    record->sensorName = f.at(5);
+    record->Level = static_cast<LevelType>(f.at(6).toInt());
+    record->pass = f.at(7).toInt();
+    record->scene = f.at(8).toInt();
+    record->frameNum = f.at(9).toInt();
+    record->band = static_cast<BandType>(f.at(10).toInt());
+    record->code = f.at(11);
+    record->storagePath = f.at(12);
+    record->fileFullName = f.at(13);
+    if (record->ReadMetaData() != 0) {
+        qDebug() << "ReadListFile NG:" << record->fileName;
+        qDebug() << "ReadListFile NG:" << record->storagePath;
+        delete record;
+        return nullptr;
+    }
+    record->isLoadedFromList = true;
+    return record;
+}
+
 int ProductMng::writeListFile()
 {
     const QString path = listFilePath();
@@ -541,11 +770,18 @@ int ProductMng::writeListFile()
     }
 
     QByteArray bytes = QByteArray(LIST_HEADER) + "\n";
-    for (const QVector<ProductInfo *> *list : {&products, &comProducts})
-        for (const ProductInfo *p : *list)
+    auto appendKept = [&](const ProductInfo *after) {
+        for (const KeptLine &kept : qAsConst(m_keptLines))
+            if (kept.after == after)
+                bytes += kept.bytes + '\n';
+    };
+    appendKept(nullptr);
+    for (const QVector<ProductInfo *> *list : {&products, &comProducts}) {
+        for (const ProductInfo *p : *list) {
             bytes += listLine(*p);
-    for (const QString &line : qAsConst(m_keptLines))
-        bytes += line.toUtf8() + '\n';
+            appendKept(p);
+        }
+    }
 
     // Through a temporary file and a rename: a failed or cut-short write
     // leaves the previous list as it was.

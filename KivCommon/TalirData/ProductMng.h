@@ -39,6 +39,10 @@ public:
     bool isRegiProduct(QString fileName);
     // Registers one product file by copy or link; 0 or a negative code.
     int RegiNewProduct(QString path, bool copy, CstmForm::ProgressThreadDialog &dialog);
+    // The storage directory of the last registration, once its product
+    // knew it (empty before): messages of a failed write name it. Read on
+    // the thread that registered.
+    QString lastStorageDir() const { return m_lastStorageDir; }
     // Removes the product of that file name with its storage directory.
     bool DelProduct(QString fileName);
     // The product object for a file name, or null.
@@ -52,6 +56,19 @@ public:
     // Path of the list file.
     QString listFilePath() const;
 
+    // Number of entries of the list file that the last ReadListFile could
+    // not restore (empty lines aside); they are kept in the list as read.
+    int keptEntryCount() const;
+
+    // Removes the staging folders below the storage root whose registering
+    // process is gone (left by a registration that was killed); touches
+    // nothing else. ReadListFile calls it. The number removed.
+    int removeStaleStaging();
+
+    // Beginning of the name of a staging folder: no product's storage
+    // folder can have it, a file base name never starts with ".".
+    static QString stagingPrefix();
+
     QString saveBaseDir;
     QString parameterPath;
     QVector<ProductInfo *> products;
@@ -63,6 +80,7 @@ protected:
     virtual ProductInfo *createByType(int type);
 
 private:
+    QString m_lastStorageDir;
     // What may be done with the list file on disk.
     enum class ListState {
         Unread,  // not read yet: written only when no list exists
@@ -71,11 +89,28 @@ private:
     };
 
     void deleteAll();
+    // The record of one list line, restored from its fields and its
+    // metadata; null when the line does not load.
+    ProductInfo *restoreRecord(const QString &line);
     // The absolute, cleaned form of a path relative to the current directory.
     static QString absolutePath(const QString &path);
     bool isBelowRoot(const QString &path) const;
-    // True when a record other than except keeps its files in dir.
+    // True when a record other than except keeps its files in dir, or a
+    // kept list line names dir.
     bool storageInUse(const QString &dir, const ProductInfo *except) const;
+    // Moves a new record into its staging folder beside finalDir (the
+    // storage directory its init made): storagePath names the staging
+    // folder until commitStaging. 0, or -200.
+    int beginStaging(ProductInfo &record, const QString &finalDir);
+    // Renames the staging folder into finalDir and points the record there;
+    // false when it could not (the staging folder is then left for the
+    // caller to remove).
+    bool commitStaging(ProductInfo &record, const QString &finalDir, bool copied);
+    // Removes the empty storage directory of a registration that ended
+    // before its staging began, and the empty date folders above it.
+    void removeEmptyStorage(const QString &dir);
+    // The record written before p in the list file, or null.
+    const ProductInfo *listPredecessor(const ProductInfo *p) const;
     // Removes the storage directory of a failed registration, keeping the
     // product file it was asked to register when that lies inside.
     void removeFailedStorage(const QString &dir, const QString &source);
@@ -86,10 +121,15 @@ private:
 
     ListState m_listState = ListState::Unread;
     QString m_root;
-    // List lines of product types that this build has no class for: kept
-    // as read and written back, so that the entries (and their storage
-    // directories) are not lost by a rewrite.
-    QStringList m_keptLines;
+    // A list line that did not load (no class for its type, no metadata,
+    // a wrong number of fields, an empty line): kept as read and written
+    // back after the record it followed (after: null, before every record),
+    // so that no entry is lost by a rewrite.
+    struct KeptLine {
+        const ProductInfo *after;
+        QByteArray bytes;
+    };
+    QVector<KeptLine> m_keptLines;
 };
 
 } // namespace TalirData

@@ -11,6 +11,25 @@ namespace TalirData {
 
 ProductSetting *ProductSetting::ins = nullptr;
 
+namespace {
+
+ProductSetting::Fault g_fault;
+
+// The value as the file wrote it: a list (the text held a ",") joined again.
+QString valueText(const QVariant &value)
+{
+    if (value.type() == QVariant::StringList)
+        return value.toStringList().join(QLatin1Char(','));
+    return value.toString();
+}
+
+} // namespace
+
+ProductSetting::Fault ProductSetting::lastFault()
+{
+    return g_fault;
+}
+
 ProductSetting::ProductSetting() = default;
 
 ProductSetting::~ProductSetting() = default;
@@ -19,6 +38,7 @@ ProductSetting *ProductSetting::getData()
 {
     if (ins)
         return ins;
+    g_fault = Fault();
     const QString path = QDir::current().absolutePath() + QStringLiteral("/config/") + QStringLiteral("productSetting.ini");
     if (!QFileInfo(path).isFile())
         return nullptr;
@@ -52,14 +72,23 @@ bool ProductSetting::readIniFile(ProductSetting *target, QSettings &settings)
         {"TCAP/intervalDeg", &ProductSetting::intervalTCAP},
         {"TTGP/intervalDeg", &ProductSetting::intervalTTGP},
     };
+    g_fault = Fault();
     for (const auto &k : keys) {
         bool ok = false;
-        const double value = settings.value(QString::fromLatin1(k.key), QVariant()).toDouble(&ok);
+        const QVariant raw = settings.value(QString::fromLatin1(k.key), QVariant());
+        const double value = raw.toDouble(&ok);
         target->*k.member = value;
         // An interval beyond what a lookup grid can use counts as missing:
         // it would make the grid empty or far too large.
-        if (!ok || !std::isfinite(value) || value < MIN_INTERVAL || value > MAX_INTERVAL)
+        if (!ok || !std::isfinite(value) || value < MIN_INTERVAL || value > MAX_INTERVAL) {
+            const QString key = QString::fromLatin1(k.key);
+            const int slash = key.indexOf(QLatin1Char('/'));
+            g_fault.group = key.left(slash);
+            g_fault.key = key.mid(slash + 1);
+            g_fault.missing = !raw.isValid();
+            g_fault.value = g_fault.missing ? QString() : valueText(raw);
             return false;
+        }
     }
     return true;
 }

@@ -1,6 +1,8 @@
 #ifndef TALIRDATA_PRODUCTSETTING_H
 #define TALIRDATA_PRODUCTSETTING_H
 
+#include <QString>
+
 class QSettings;
 
 namespace TalirData {
@@ -20,6 +22,18 @@ public:
     static ProductSetting *getData();
     // Reads the twelve intervals into target; false at the first that fails.
     static bool readIniFile(ProductSetting *target, QSettings &settings);
+
+    // The key at which the last reading of the file stopped: its group,
+    // its key and the value as the file holds it (empty, and missing true,
+    // when the key is absent). All empty after a good reading or when the
+    // file itself was missing.
+    struct Fault {
+        QString group;
+        QString key;
+        QString value;
+        bool missing = false;
+    };
+    static Fault lastFault();
 
     // Range an interval must lie in, degrees.
     static constexpr double MIN_INTERVAL = 0.01;

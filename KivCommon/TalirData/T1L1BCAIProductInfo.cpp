@@ -43,14 +43,17 @@ void T1L1BCAIProductInfo::setLinePixels(int lines, int pixels)
 
 int T1L1BCAIProductInfo::getPixelLineNum(hid_t fileId)
 {
+    // Each count is one value: a list of counts says nothing about the image.
     QVector<short> value;
-    if (tlkfuncReadi2s(fileId, m_numPixelPath, value) != 0 || value.isEmpty()) {
+    if (!holdsOneValue(fileId, m_numPixelPath) || tlkfuncReadi2s(fileId, m_numPixelPath, value) != 0
+        || value.isEmpty()) {
         qDebug() << "read err :pixel";
         return RESULT_READ;
     }
     m_pixels = value.first();
     value.clear();
-    if (tlkfuncReadi2s(fileId, m_numLinePath, value) != 0 || value.isEmpty()) {
+    if (!holdsOneValue(fileId, m_numLinePath) || tlkfuncReadi2s(fileId, m_numLinePath, value) != 0
+        || value.isEmpty()) {
         qDebug() << "read err :line";
         return RESULT_READ;
     }
@@ -68,11 +71,19 @@ int T1L1BCAIProductInfo::getObsDate(hid_t fileId)
     }
     startDate = QString(times.first()).replace(QLatin1Char('-'), QLatin1Char('/'));
     endDate = QString(times.last()).replace(QLatin1Char('-'), QLatin1Char('/'));
-    return RESULT_OK;
+    return checkObsDates();
 }
 
 int T1L1BCAIProductInfo::getLatLon(hid_t fileId)
 {
+    // The positions are an image of lines x pixels like every band: a
+    // transposed or flat array (or counts swapped) would place the values
+    // wrongly, and the viewer indexes the bands by the counts.
+    const QVector<qint64> shape{m_lines, m_pixels};
+    if (m_pixels <= 0 || m_lines <= 0 || !hasShape(fileId, m_latPath, shape) || !hasShape(fileId, m_lonPath, shape)) {
+        qDebug() << "read err :latlon shape for" << m_lines << "x" << m_pixels;
+        return RESULT_READ;
+    }
     const int r = tlkfuncReadr4(fileId, m_latPath, m_lat);
     if (r != 0) {
         qDebug() << "ret =" << r << " getlat NG " << logTime();
@@ -108,6 +119,8 @@ QVector<GridImageSpec> T1L1BCAIProductInfo::imageTable() const
         spec.outputName = QStringLiteral("band%1_image.bin").arg(b);
         spec.progress = {30 + 10 * k, 32 + 10 * k, 37 + 10 * k, 38 + 10 * k};
         spec.logName = QStringLiteral("band:%1").arg(b);
+        // Each band is an image of the product's lines and pixels.
+        spec.shape = {m_lines, m_pixels};
         table.append(spec);
     }
     return table;

@@ -6,14 +6,6 @@
 
 namespace TalirData {
 
-namespace {
-
-// The record's date text, "yyyy/MM/dd hh:mm:ss.zzz": a digit where the
-// form has a letter, the form's own character elsewhere.
-const char DATE_FORM[] = "yyyy/MM/dd hh:mm:ss.zzz";
-
-} // namespace
-
 T2ProductInfo::T2ProductInfo()
 {
     satelliteName = QStringLiteral("TALIR2");
@@ -34,19 +26,7 @@ QString T2ProductInfo::cnvTimeFromTalir2Time(QString time)
 
 bool T2ProductInfo::isT2DateText(const QString &text)
 {
-    if (text == QLatin1String("-"))
-        return true;
-    const int n = int(sizeof(DATE_FORM)) - 1;
-    if (text.size() < n)
-        return false;
-    for (int i = 0; i < n; ++i) {
-        const char f = DATE_FORM[i];
-        const QChar c = text.at(i);
-        const bool field = (f >= 'a' && f <= 'z') || (f >= 'A' && f <= 'Z');
-        if (field ? !(c >= QLatin1Char('0') && c <= QLatin1Char('9')) : c != QLatin1Char(f))
-            return false;
-    }
-    return true;
+    return text == QLatin1String("-") || isDateText(text, dateTextFormat());
 }
 
 int T2ProductInfo::readT2Time(hid_t fileId, const QString &path, QString &time)

@@ -246,18 +246,21 @@ int tlkfuncReadDate(const hid_t &fileId, const char *datasetPath, QVector<QStrin
     QVector<QString> strings;
     if (tlkfuncReadCar(fileId, datasetPath, strings) != 0)
         return RESULT_NG;
-    out.resize(strings.size());
+    QVector<QString> dates(strings.size());
     for (int i = 0; i < strings.size(); ++i) {
         const QString &s = strings.at(i);
-        if (s == QLatin1String("-")) {
-            out[i] = QString();
+        if (s == QLatin1String("-"))
             continue;
-        }
         QString date = s.left(23);
         date.replace(QLatin1Char('-'), QLatin1Char('/'));
         date.replace(QLatin1Char('T'), QLatin1Char(' '));
-        out[i] = date;
+        dates[i] = date;
     }
+    // The first and the last entry are the period of the product: a list
+    // without them gives no period.
+    if (dates.first().isEmpty() || dates.last().isEmpty())
+        return RESULT_NG;
+    out = dates;
     return 0;
 }
 

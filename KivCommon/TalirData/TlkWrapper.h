@@ -41,7 +41,9 @@ int tlkfuncReadr4(const hid_t &fileId, const char *datasetPath, QVector<float> &
 // Appends column `column` of a [d0][d1] dataset (or, for one dimension,
 // every element from index `column` on).
 int tlkfuncReadr8(const hid_t &fileId, const char *datasetPath, const int &column, QVector<double> &out);
-// Date strings ("2019-06-01T03:04:05.678Z") as "yyyy/MM/dd hh:mm:ss.zzz".
+// Date strings ("2019-06-01T03:04:05.678Z") as "yyyy/MM/dd hh:mm:ss.zzz",
+// "-" as an empty entry; RESULT_NG (out unchanged) when the first or the
+// last entry is empty.
 int tlkfuncReadDate(const hid_t &fileId, const char *datasetPath, QVector<QString> &out);
 // 12-byte date records as "yyyy/MM/dd hh:mm:ss.zzz".
 int tlkfuncReadDateStruct(const hid_t &fileId, const char *datasetPath, QVector<QString> &out);

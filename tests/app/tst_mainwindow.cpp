@@ -8,6 +8,7 @@
 #include "MainWindow.h"
 
 #include "GridImageFixture.h"
+#include "ProductSettingFixture.h"
 
 #include "TalirData/T2L2CAIAERPProductInfo.h"
 #include "TalirData/T2L2CAICLDDProductInfo.h"
@@ -94,6 +95,7 @@ private slots:
     void baseMapChoice();
     void zoomFromFilesIsBounded_data();
     void zoomFromFilesIsBounded();
+    void unreadListEntriesAreToldOnce();
     void messageBoxTitles();
     void filters_data();
     void filters();
@@ -129,25 +131,40 @@ void TestMainWindow::startupFailures_data()
     QTest::addColumn<QString>("file2");
     QTest::addColumn<QByteArray>("text2");
     QTest::addColumn<QString>("named");
+    QTest::addColumn<QString>("detail"); // what follows the warning's usual text
     const QByteArray gone;
-    QTest::newRow("userApp.ini missing") << "userApp.ini" << gone << "" << gone << "userApp.ini";
-    QTest::newRow("no base map") << "userApp.ini" << QByteArray("[Map]\nmapNum=0\n") << "" << gone << "userApp.ini";
+    QTest::newRow("userApp.ini missing") << "userApp.ini" << gone << "" << gone << "userApp.ini" << "";
+    QTest::newRow("no base map") << "userApp.ini" << QByteArray("[Map]\nmapNum=0\n") << "" << gone << "userApp.ini" << "";
     QTest::newRow("no usable base map")
         << "userApp.ini" << QByteArray("[Map]\nmapNum=1\n[Map_0]\nname=gone\nmapPath=no/such/tiles\n") << "" << gone
-        << "userApp.ini";
+        << "userApp.ini" << "";
     QTest::newRow("map colours and default missing")
-        << "mapColorSettingDefault.ini" << gone << "mapColorSetting.ini" << gone << "mapColorSetting.ini";
+        << "mapColorSettingDefault.ini" << gone << "mapColorSetting.ini" << gone << "mapColorSetting.ini" << "";
     QTest::newRow("map colours broken")
         << "mapColorSetting.ini" << QByteArray("[TRB0]\nRGBview=true\nRGB_R=1,0,255\n") << "" << gone
-        << "mapColorSetting.ini";
+        << "mapColorSetting.ini" << "";
     QTest::newRow("viewer colours and default missing")
-        << "viewerColorSettingDefault.ini" << gone << "" << gone << "viewerColorSettingDefault.ini";
+        << "viewerColorSettingDefault.ini" << gone << "" << gone << "viewerColorSettingDefault.ini" << "";
     QTest::newRow("viewer colours broken")
         << "viewerColorSetting.ini" << QByteArray("[TRB0]\nRGB_R=1,2\n") << "" << gone
-        << "viewerColorSettingDefault.ini";
-    QTest::newRow("product settings missing") << "productSetting.ini" << gone << "" << gone << "productSetting.ini";
+        << "viewerColorSettingDefault.ini" << "";
+    QTest::newRow("product settings missing") << "productSetting.ini" << gone << "" << gone << "productSetting.ini"
+                                              << "";
+    // A broken product settings file: the message names the group, the key
+    // and the value.
     QTest::newRow("product settings lack a key")
-        << "productSetting.ini" << QByteArray("[TRB0]\nintervalDeg=0.5\n") << "" << gone << "productSetting.ini";
+        << "productSetting.ini" << QByteArray("[TRB0]\nintervalDeg=0.5\n") << "" << gone << "productSetting.ini"
+        << QStringLiteral("グループ：T1L2FTSSWIR\n キー：intervalDeg\n 値：（値がありません）\n");
+    QTest::newRow("product settings value no number")
+        << "productSetting.ini" << Fixture::productSettingText({{"CLDD/intervalDeg", "abc"}})
+        << "" << gone << "productSetting.ini" << QStringLiteral("グループ：CLDD\n キー：intervalDeg\n 値：\"abc\"\n");
+    QTest::newRow("product settings value out of range")
+        << "productSetting.ini" << Fixture::productSettingText({{"TRB0/intervalDeg", "0"}})
+        << "" << gone << "productSetting.ini" << QStringLiteral("グループ：TRB0\n キー：intervalDeg\n 値：\"0\"\n");
+    QTest::newRow("product settings value a list")
+        << "productSetting.ini" << Fixture::productSettingText({{"TTGP/intervalDeg", "0.1,0.2"}})
+        << "" << gone << "productSetting.ini"
+        << QStringLiteral("グループ：TTGP\n キー：intervalDeg\n 値：\"0.1,0.2\"\n");
 }
 
 // Each unusable settings file stops the start with exit code 1 after one
@@ -159,6 +176,7 @@ void TestMainWindow::startupFailures()
     QFETCH(QString, file2);
     QFETCH(QByteArray, text2);
     QFETCH(QString, named);
+    QFETCH(QString, detail);
     const QString config = base() + QStringLiteral("/config/");
     for (const auto &f : {qMakePair(file, text), qMakePair(file2, text2)}) {
         if (f.first.isEmpty())
@@ -172,7 +190,7 @@ void TestMainWindow::startupFailures()
     QCOMPARE(AppEntry::run({QStringLiteral("plumar"), base()}), 1);
     QCOMPARE(boxes.boxes.size(), 1);
     QCOMPARE(boxes.boxes.at(0).title, QStringLiteral("警告"));
-    QCOMPARE(boxes.boxes.at(0).text, QLatin1Char('[') + named + QLatin1Char(']') + kAbort);
+    QCOMPARE(boxes.boxes.at(0).text, QLatin1Char('[') + named + QLatin1Char(']') + kAbort + detail);
     QVERIFY(!QFileInfo::exists(config + QStringLiteral("appStat.ini")));
 }
 
@@ -267,6 +285,27 @@ void TestMainWindow::zoomFromFilesIsBounded()
     QVERIFY(w);
     QCOMPARE(w->tileGrid()->getZoomLevel(), expected);
     QCOMPARE(UserAppIni::getData()->mapInfoList.at(0).defZoomLevel, expected);
+}
+
+// Entries of the list that cannot be read are counted in one warning at
+// start; the list keeps them.
+void TestMainWindow::unreadListEntriesAreToldOnce()
+{
+    const QString list = base() + QStringLiteral("/library/product_list.csv");
+    const QByteArray text = "header\n1,only,three\n27,x,,,,,5,-999,-999,-999,6,,library/x,/x,\n\n";
+    QVERIFY(QDir().mkpath(base() + QStringLiteral("/library")));
+    QVERIFY(AppTest::writeText(list, text));
+    BoxRecorder boxes;
+    auto w = start();
+    QVERIFY(w);
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.boxes.at(0).title, QStringLiteral("警告"));
+    QCOMPARE(boxes.boxes.at(0).text,
+             QStringLiteral("登録情報のうち2件を読み込めませんでした。\n"
+                            " 読み込めなかった登録情報は一覧に表示しませんが、登録リストにそのまま残します。\n\n"));
+    QFile f(list);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), text);
 }
 
 void TestMainWindow::messageBoxTitles()

@@ -23,6 +23,9 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <functional>
 #include <memory>
 
@@ -102,6 +105,7 @@ private slots:
     void dialogCancelledStillRefreshes();
     void badInput_data();
     void badInput();
+    void fullDiskIsReported();
     void overwriteQuestions();
     void overwriteReplacesOnSuccess();
     void failedOverwriteKeepsTheProduct();
@@ -264,6 +268,35 @@ void TestRegistration::badInput()
     QVERIFY2(warnings.at(0).startsWith(QStringLiteral("プロダクトファイルの登録に失敗しました。")), qPrintable(warnings.at(0)));
     QVERIFY2(warnings.at(0).contains(path), qPrintable(warnings.at(0)));
     QCOMPARE(w->library().GetProductList()->size(), 1);
+    QCOMPARE(snapshot(library()), before);
+}
+
+void TestRegistration::fullDiskIsReported()
+{
+    // A disk that fills while the band images are written (here the file
+    // size limit): the message says so and names the storage folder, not a
+    // product file that could not be read; nothing of the product stays.
+    auto w = start();
+    QVERIFY(w);
+    const QString file = product(21);
+    const QStringList before = snapshot(library());
+    BoxRecorder boxes;
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 4000;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    registerThroughDialog(*w, boxes, file, false);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &saved), 0);
+    const QStringList warnings = boxes.textsOf(QMessageBox::Warning);
+    QCOMPARE(warnings.size(), 1);
+    const QString base = QFileInfo(file).fileName().section(QLatin1Char('.'), 0, 0);
+    QVERIFY2(warnings.at(0).contains(QStringLiteral("ディスクの空き容量が不足しているため")), qPrintable(warnings.at(0)));
+    QVERIFY2(warnings.at(0).contains(QStringLiteral("保存先：")) && warnings.at(0).contains(base),
+             qPrintable(warnings.at(0)));
+    QVERIFY2(warnings.at(0).contains(file), qPrintable(warnings.at(0)));
+    QVERIFY(w->library().GetProductList()->isEmpty());
     QCOMPARE(snapshot(library()), before);
 }
 

@@ -69,6 +69,8 @@ private slots:
     void rewritesExistingFile();
     void failures_data();
     void failures();
+    void onlyPlacesOnTheGlobe_data();
+    void onlyPlacesOnTheGlobe();
 };
 
 void TstKmlFile::initTestCase()
@@ -115,17 +117,16 @@ void TstKmlFile::severalProducts()
     QVERIFY(href.startsWith("http://"));
     QVERIFY(href.endsWith("/mapfiles/kml/shapes/placemark_circle_highlight.png"));
 
-    QCOMPARE(marks.size(), 4);
+    QCOMPARE(marks.size(), 3);
     QCOMPARE(marks[0].name, QStringLiteral("2010/01/02 03:04:05 TALIR"));
     QCOMPARE(marks[0].description, QStringLiteral("productname: TALIR_FTS.h5\npath: 12"));
     QCOMPARE(marks[0].style, QStringLiteral("#kiv_tram"));
     QCOMPARE(marks[0].coordinates, QStringLiteral("139.2500,-35.5000,0"));
-    QCOMPARE(marks[1].coordinates, QStringLiteral("5.0000,-8192.0000,0"));
-    QCOMPARE(marks[2].name, QStringLiteral("2019/06/01 03:04:05 TALIR2"));
-    QCOMPARE(marks[2].description, QStringLiteral("productname: TALIR2_FTS2.h5\npath: -999"));
-    QCOMPARE(marks[2].coordinates, QStringLiteral("-0.0000,1.2346,0"));
-    QCOMPARE(marks[3].name, QStringLiteral("2019/06/01 03:04:07 TALIR2"));
-    QCOMPARE(marks[3].coordinates, QStringLiteral("4.0000,3.0000,0"));
+    QCOMPARE(marks[1].name, QStringLiteral("2019/06/01 03:04:05 TALIR2"));
+    QCOMPARE(marks[1].description, QStringLiteral("productname: TALIR2_FTS2.h5\npath: -999"));
+    QCOMPARE(marks[1].coordinates, QStringLiteral("-0.0000,1.2346,0"));
+    QCOMPARE(marks[2].name, QStringLiteral("2019/06/01 03:04:07 TALIR2"));
+    QCOMPARE(marks[2].coordinates, QStringLiteral("4.0000,3.0000,0"));
     for (const Placemark &m : marks) {
         QVERIFY(!m.coordinates.contains("nan", Qt::CaseInsensitive));
         QVERIFY(!m.coordinates.contains("inf", Qt::CaseInsensitive));
@@ -216,6 +217,54 @@ void TstKmlFile::failures()
     QVERIFY(!KMLFile(path).write({&set}));
     if (path != "/dev/full")
         QVERIFY(!QFile::exists(path));
+}
+
+void TstKmlFile::onlyPlacesOnTheGlobe_data()
+{
+    QTest::addColumn<float>("lat");
+    QTest::addColumn<float>("lon");
+    QTest::addColumn<bool>("exported");
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    QTest::newRow("inside") << 35.5f << 139.25f << true;
+    QTest::newRow("north pole, date line east") << 90.0f << 180.0f << true;
+    QTest::newRow("south pole, date line west") << -90.0f << -180.0f << true;
+    QTest::newRow("latitude fill -8192") << -8192.0f << 5.0f << false;
+    QTest::newRow("longitude fill -8192") << 5.0f << -8192.0f << false;
+    QTest::newRow("latitude -999") << -999.0f << 5.0f << false;
+    QTest::newRow("latitude just above 90") << 90.001f << 5.0f << false;
+    QTest::newRow("latitude just below -90") << -90.001f << 5.0f << false;
+    QTest::newRow("longitude just above 180") << 5.0f << 180.001f << false;
+    QTest::newRow("longitude just below -180") << 5.0f << -180.001f << false;
+    QTest::newRow("longitude 360") << 5.0f << 360.0f << false;
+    QTest::newRow("latitude NaN") << nan << 5.0f << false;
+    QTest::newRow("longitude NaN") << 5.0f << nan << false;
+    QTest::newRow("latitude infinite") << inf << 5.0f << false;
+    QTest::newRow("longitude minus infinite") << 5.0f << -inf << false;
+}
+
+// A sounding is a placemark only where it lies on the globe; the soundings
+// around it are written as usual.
+void TstKmlFile::onlyPlacesOnTheGlobe()
+{
+    QFETCH(float, lat);
+    QFETCH(float, lon);
+    QFETCH(bool, exported);
+    const QString t = QStringLiteral("2010/01/02 03:04:05.678");
+    FTSPointDataAccessor set = pointSet(T1L1BFTS, "TALIR_FTS.h5", 1, {1.0f, lat, 2.0f}, {3.0f, lon, 4.0f}, {t, t, t});
+    const QString path = m_dir + "/globe.kml";
+    QVERIFY(KMLFile(path).write({&set}));
+    QDomDocument doc;
+    QList<Placemark> marks;
+    QVERIFY(readPlacemarks(path, doc, marks));
+    QStringList coordinates;
+    for (const Placemark &m : marks)
+        coordinates << m.coordinates;
+    QStringList expected{"3.0000,1.0000,0"};
+    if (exported)
+        expected << QString::number(double(lon), 'f', 4) + "," + QString::number(double(lat), 'f', 4) + ",0";
+    expected << "4.0000,2.0000,0";
+    QCOMPARE(coordinates, expected);
 }
 
 QTEST_GUILESS_MAIN(TstKmlFile)

@@ -35,6 +35,12 @@ const QByteArray HEADER = "ProductType,fileName,startDate,endDate,satelliteName,
                           "band(1:SWIR/2:TIR/3:COMMON/4:BWD/5:FWD/6:Other),code,storagePath,fileFullName,"
                           "registeredDate\n";
 
+// Two list lines of products whose metadata the tests write.
+const QByteArray LINE_A = "1,A_1.h5,2010/03/05 01:02:03.456,2010/03/05 01:03:30.000,TALIR,CAI,2,123,-999,45,6,"
+                          "TRB0,lib/2010/03/05/A_1,lib/2010/03/05/A_1/A_1.h5,";
+const QByteArray LINE_B = "1,B_1.h5,2010/03/06 00:00:00.000,2010/03/06 00:01:00.000,TALIR,CAI,2,1,-999,2,6,"
+                          "TRB0,lib/2010/03/06/B_1,/data/B_1.h5,";
+
 const QVector<int> FULL_PROGRESS{10, 12, 14, 15, 20, 21, 22, 23, 24, 25, 30, 32, 37, 38, 40, 42,
                                  47, 48, 50, 52, 57, 58, 60, 62, 67, 68, 69, 70, 75, 80};
 
@@ -62,15 +68,20 @@ public:
     }
 };
 
-// The library with the stand-in for type 18 (type 15 is the real class).
+// The library with the stand-in for type 18 (type 15 is the real class);
+// metaFileName, when set, is given to every product it makes.
 class TestLibrary : public ProductMng
 {
+public:
+    QString metaFileName;
+
 protected:
     ProductInfo *createByType(int type) override
     {
-        if (type == 18)
-            return new StubProduct(type);
-        return ProductMng::createByType(type);
+        ProductInfo *p = type == 18 ? new StubProduct(type) : ProductMng::createByType(type);
+        if (p && !metaFileName.isEmpty())
+            p->metaFileName = metaFileName;
+        return p;
     }
 };
 
@@ -166,7 +177,9 @@ private slots:
     void reRegistrationReplacesTheCopy();
     void listFileReading_data();
     void listFileReading();
-    void unparsableListIsKeptAside();
+    void linesThatDoNotLoadAreKept_data();
+    void linesThatDoNotLoadAreKept();
+    void keptLineFolderIsNeverRemoved();
     void commonTypeGoesToSecondList();
     void typeFifteenIsRestored();
     void linesOfTypesNotBuiltAreKept();
@@ -202,12 +215,7 @@ private:
 
 void TstProductLibrary::initTestCase()
 {
-    m_base = QStringLiteral(TEST_BUILD_DIR) + "/base";
-    QDir(QStringLiteral(TEST_BUILD_DIR)).removeRecursively();
-    QVERIFY(QDir().mkpath(m_base));
-    QVERIFY(QDir::setCurrent(m_base));
-    QVERIFY(Fixture::writeProductSetting(m_base));
-    QVERIFY(TalirData::ProductSetting::getData());
+    QVERIFY(Fixture::makeLibraryBase(QStringLiteral(TEST_BUILD_DIR), m_base));
     m_name = Fixture::t1l1bcaiFileName();
 }
 
@@ -404,6 +412,7 @@ void TstProductLibrary::failureCodes()
     bool copy = true;
     int cancelAt = -1;
     QString path;
+    TestLibrary blockedMeta;
     if (scenario == "badName") {
         name = "TALIRTCAI_unknown.h5";
     } else if (scenario == "comma") {
@@ -421,16 +430,30 @@ void TstProductLibrary::failureCodes()
         QVERIFY(QFile::remove("lib/product_list.csv"));
         QVERIFY(QDir().mkpath("lib/product_list.csv/in-the-way"));
     } else if (scenario == "copyBlocked") {
-        QVERIFY(QDir().mkpath(storageOf(name) + "/" + name + "/in-the-way"));
+        // The disk takes no file as large as the product.
+        product.pixels = 400;
+        product.lines = 100;
     } else if (scenario == "metaBlocked") {
-        QVERIFY(QDir().mkpath(storageOf(name) + "/prodInfo.xml/in-the-way"));
+        // The metadata file of the new product goes where no file can be
+        // created (set after the list is read).
     } else if (scenario == "cancel") {
         cancelAt = 30;
     }
     if (path.isEmpty())
         path = input(name, product);
 
-    QCOMPARE(regist(lib, path, copy, cancelAt), code);
+    if (scenario == "copyBlocked") {
+        FileSizeLimit full(64 * 1024);
+        QCOMPARE(regist(lib, path, copy, cancelAt), code);
+    } else if (scenario == "metaBlocked") {
+        QVERIFY(blockedMeta.init("param", "lib"));
+        QVERIFY(blockedMeta.ReadListFile());
+        blockedMeta.metaFileName = "no-such-folder/prodInfo.xml";
+        QCOMPARE(regist(blockedMeta, path, copy, cancelAt), code);
+        QVERIFY(blockedMeta.products.size() == 1);
+    } else {
+        QCOMPARE(regist(lib, path, copy, cancelAt), code);
+    }
     QCOMPARE(lib.products.size(), 1);
     QCOMPARE(lib.products.first()->fileName, otherName);
     QVERIFY(lib.comProducts.isEmpty());
@@ -451,14 +474,9 @@ void TstProductLibrary::cancelAtEachCheck_data()
     QTest::addColumn<int>("code");
     QTest::addColumn<QStringList>("left");
     const QStringList none{"-"};
-    // Before the storage directory exists.
-    QTest::newRow("10") << 10 << -500 << none;
-    QTest::newRow("12") << 12 << -500 << none;
-    // Between initialisation and reading the directory stays.
-    QTest::newRow("14") << 14 << -500 << QStringList();
-    QTest::newRow("15") << 15 << -500 << QStringList{m_name};
-    // Inside the reading it goes.
-    for (int v : {20, 21, 22, 23, 24, 25, 30, 32, 37, 38, 40, 58, 68, 69})
+    // A cancel anywhere leaves nothing: not the storage directory, not the
+    // copy, not the staging folder.
+    for (int v : {10, 12, 14, 15, 20, 21, 22, 23, 24, 25, 30, 32, 37, 38, 40, 58, 68, 69})
         QTest::newRow(qPrintable(QString::number(v))) << v << -500 << none;
     // After the last check the registration completes.
     const QStringList all{m_name, "band1_image.bin", "band2_image.bin", "band3_image.bin", "band4_image.bin",
@@ -485,22 +503,27 @@ void TstProductLibrary::cancelAtEachCheck()
         QVERIFY(lib.products.isEmpty());
         QVERIFY(!QFileInfo::exists("lib/product_list.csv"));
     }
-    if (left == QStringList{"-"})
+    if (left == QStringList{"-"}) {
         QVERIFY(!QFileInfo::exists(storageOf(m_name)));
-    else
+        QCOMPARE(entries("lib"), QStringList());
+    } else {
         QCOMPARE(entries(storageOf(m_name)), left);
+        QCOMPARE(entries(QFileInfo(storageOf(m_name)).path()), QStringList{baseOf(m_name)});
+    }
 }
 
 void TstProductLibrary::reRegistrationReplacesTheCopy()
 {
-    // A cancel after the copy left it behind; the next registration by copy
-    // replaces it with the file as it is now.
+    // An older copy in an unlisted storage directory (left by an earlier
+    // program): the next registration by copy replaces it with the file as
+    // it is now.
     Fixture::T1L1BCAIProduct older;
     older.pixels = 3;
+    QVERIFY(QDir().mkpath(storageOf(m_name)));
+    QVERIFY(Fixture::writeT1L1BCAI(storageOf(m_name) + "/" + m_name, older));
     ProductMng lib;
     QVERIFY(lib.init("param", "lib"));
     QVERIFY(lib.ReadListFile());
-    QCOMPARE(regist(lib, input(m_name, older), true, 15), -500);
     const QString path = input(m_name);
     QVERIFY(readBytes(storageOf(m_name) + "/" + m_name) != readBytes(path));
     QCOMPARE(regist(lib, path, true), 0);
@@ -513,17 +536,15 @@ void TstProductLibrary::listFileReading_data()
     QTest::addColumn<bool>("result");
     QTest::addColumn<QStringList>("restored");
 
-    const QByteArray a = "1,A_1.h5,2010/03/05 01:02:03.456,2010/03/05 01:03:30.000,TALIR,CAI,2,123,-999,45,6,"
-                         "TRB0,lib/2010/03/05/A_1,lib/2010/03/05/A_1/A_1.h5,";
-    const QByteArray b = "1,B_1.h5,2010/03/06 00:00:00.000,2010/03/06 00:01:00.000,TALIR,CAI,2,1,-999,2,6,"
-                         "TRB0,lib/2010/03/06/B_1,/data/B_1.h5,";
+    const QByteArray a = LINE_A;
+    const QByteArray b = LINE_B;
     QTest::newRow("missing list") << QByteArray() << true << QStringList();
     QTest::newRow("empty file") << QByteArray("") << true << QStringList();
     QTest::newRow("header only") << HEADER << true << QStringList();
     QTest::newRow("two lines") << HEADER + a + "\n" + b + "\n" << true << QStringList{"A_1.h5", "B_1.h5"};
     QTest::newRow("no line end at the end") << HEADER + a << true << QStringList{"A_1.h5"};
-    QTest::newRow("a line after an empty line is not read") << HEADER + a + "\n\n" + b + "\n" << true
-                                                            << QStringList{"A_1.h5"};
+    QTest::newRow("an empty line keeps the lines after it") << HEADER + a + "\n\n" + b + "\n" << true
+                                                            << QStringList{"A_1.h5", "B_1.h5"};
     QTest::newRow("carriage returns stay in field 15") << HEADER + a + "\r\n" + b + "\r\n" << true
                                                        << QStringList{"A_1.h5", "B_1.h5"};
     QTest::newRow("unknown type skipped") << HEADER + "27" + a.mid(1) + "\n" + b + "\n" << true
@@ -532,10 +553,10 @@ void TstProductLibrary::listFileReading_data()
                                                                 << true << QStringList{"B_1.h5"};
     QTest::newRow("metadata missing skipped")
         << HEADER + QByteArray(a).replace("A_1", "C_1") + "\n" + b + "\n" << true << QStringList{"B_1.h5"};
-    QTest::newRow("14 fields") << HEADER + a + "\n" + b.left(b.size() - 1) + "\n" << false << QStringList();
+    QTest::newRow("14 fields") << HEADER + a + "\n" + b.left(b.size() - 1) + "\n" << true << QStringList{"A_1.h5"};
     QTest::newRow("16 fields, comma in a path") << HEADER + a + "\n" + QByteArray(b).replace("/data/", "/da,ta/")
                                                     + "\n"
-                                                << false << QStringList();
+                                                << true << QStringList{"A_1.h5"};
 }
 
 void TstProductLibrary::listFileReading()
@@ -571,22 +592,93 @@ void TstProductLibrary::listFileReading()
         QCOMPARE(readBytes("lib/product_list.csv"), HEADER);
 }
 
-void TstProductLibrary::unparsableListIsKeptAside()
+void TstProductLibrary::linesThatDoNotLoadAreKept_data()
 {
-    const QByteArray bad = HEADER + "1,only,three\n";
-    QVERIFY(Fixture::writeBytes("lib/product_list.csv", bad));
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("kept");
+    QTest::addColumn<QStringList>("restored");
+    const QByteArray a = LINE_A + "\n";
+    const QByteArray b = LINE_B + "\n";
+    QTest::newRow("three fields") << HEADER + "1,only,three\n" + a << 1 << QStringList{"A_1.h5"};
+    QTest::newRow("sixteen fields") << HEADER + a + QByteArray(b).replace("/data/", "/da,ta/") << 1
+                                    << QStringList{"A_1.h5"};
+    QTest::newRow("empty line in the middle") << HEADER + a + "\n" + b << 0 << QStringList{"A_1.h5", "B_1.h5"};
+    QTest::newRow("unknown type") << HEADER + a + "27" + b.mid(1) << 1 << QStringList{"A_1.h5"};
+    // A type whose class is not built yet.
+    QTest::newRow("type without a class") << HEADER + "24" + b.mid(1) + a << 1 << QStringList{"A_1.h5"};
+    QTest::newRow("metadata does not read") << HEADER + a + QByteArray(b).replace("B_1", "C_1") << 1
+                                            << QStringList{"A_1.h5"};
+    QTest::newRow("bytes that are no text") << HEADER + a + QByteArray("\x01\xff\xfe,\x80\n", 6) << 1
+                                            << QStringList{"A_1.h5"};
+    QTest::newRow("several") << HEADER + "x\n" + a + "\n\n" + "27" + b.mid(1) + "1,,\n" << 3
+                             << QStringList{"A_1.h5"};
+}
+
+// Every line that does not load stays verbatim in its place through
+// registrations, deletions and restarts; the folders such lines name stay.
+void TstProductLibrary::linesThatDoNotLoadAreKept()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, kept);
+    QFETCH(QStringList, restored);
+    writeMeta("lib/2010/03/05/A_1");
+    writeMeta("lib/2010/03/06/B_1");
+    QVERIFY(QDir().mkpath("lib/2010/03/06/C_1"));
+    QVERIFY(Fixture::writeBytes("lib/2010/03/06/C_1/band1_image.bin", "kept"));
+    QVERIFY(Fixture::writeBytes("lib/product_list.csv", content));
+
+    QByteArray expected = content;
+    {
+        ProductMng lib;
+        QVERIFY(lib.init("param", "lib"));
+        QVERIFY(lib.ReadListFile());
+        QCOMPARE(lib.keptEntryCount(), kept);
+        QStringList names;
+        for (const ProductInfo *p : qAsConst(lib.products))
+            names << p->fileName;
+        QCOMPARE(names, restored);
+        QCOMPARE(readBytes("lib/product_list.csv"), content);
+
+        // A registration adds its line after everything that was there.
+        QCOMPARE(regist(lib, input(m_name), false), 0);
+        const QByteArray added = readBytes("lib/product_list.csv");
+        QVERIFY(added.startsWith(content));
+        expected = added;
+        // Deleting A takes its line only.
+        QVERIFY(lib.DelProduct("A_1.h5"));
+        expected.replace(LINE_A + "\n", "");
+        QCOMPARE(readBytes("lib/product_list.csv"), expected);
+    }
+    // A restart finds the same entries and rewrites nothing.
+    ProductMng again;
+    QVERIFY(again.init("param", "lib"));
+    QVERIFY(again.ReadListFile());
+    QCOMPARE(again.keptEntryCount(), kept);
+    QCOMPARE(readBytes("lib/product_list.csv"), expected);
+    QCOMPARE(entries("lib/2010/03/06/C_1"), QStringList{"band1_image.bin"});
+    QVERIFY(QFileInfo::exists("lib/2010/03/06/B_1/prodInfo.xml"));
+}
+
+void TstProductLibrary::keptLineFolderIsNeverRemoved()
+{
+    // A kept line names the storage directory a new product would take: the
+    // registration is refused and the directory stays as it is, whether the
+    // product is registered by copy or by link.
+    const QString storage = storageOf(m_name);
+    QVERIFY(QDir().mkpath(storage));
+    QVERIFY(Fixture::writeBytes(storage + "/band1_image.bin", "kept"));
+    const QByteArray list = HEADER + "1," + m_name.toUtf8() + ",,,,,2,,,,6,TRB0," + storage.toUtf8() + ",x\n";
+    QVERIFY(Fixture::writeBytes("lib/product_list.csv", list));
     ProductMng lib;
     QVERIFY(lib.init("param", "lib"));
-    QVERIFY(!lib.ReadListFile());
-    QVERIFY(lib.products.isEmpty());
-    QCOMPARE(readBytes("lib/product_list.csv"), HEADER);
-    const QStringList aside = QDir("lib").entryList({"product_list.csv.bad-*"}, QDir::Files);
-    QCOMPARE(aside.size(), 1);
-    QCOMPARE(readBytes("lib/" + aside.first()), bad);
-
-    // The library goes on: a registration joins the fresh list.
-    QCOMPARE(regist(lib, input(m_name), false), 0);
-    QCOMPARE(lib.products.size(), 1);
+    QVERIFY(lib.ReadListFile());
+    QCOMPARE(lib.keptEntryCount(), 1);
+    for (bool copy : {true, false}) {
+        QCOMPARE(regist(lib, input(m_name), copy), -201);
+        QCOMPARE(entries(storage), QStringList{"band1_image.bin"});
+        QCOMPARE(entries(QFileInfo(storage).path()), QStringList{baseOf(m_name)});
+        QCOMPARE(readBytes("lib/product_list.csv"), list);
+    }
 }
 
 void TstProductLibrary::linesOfTypesNotBuiltAreKept()
@@ -606,11 +698,10 @@ void TstProductLibrary::linesOfTypesNotBuiltAreKept()
         QVERIFY(lib.DelProduct(m_name));
         QCOMPARE(regist(lib, input(m_name), false), 0);
     }
+    // Both stay in their places, before the new entry; a type that no
+    // build knows is kept as well.
     const QByteArray list = readBytes("lib/product_list.csv");
-    QVERIFY(list.startsWith(HEADER + "1," + m_name.toUtf8() + ","));
-    QVERIFY(list.endsWith("\n" + fts + "\n"));
-    // A type that no build knows is dropped as before.
-    QVERIFY(!list.contains("ODD_1"));
+    QVERIFY(list.startsWith(HEADER + fts + "\n" + unknown + "\n" + "1," + m_name.toUtf8() + ","));
 }
 
 void TstProductLibrary::commonTypeGoesToSecondList()
@@ -804,7 +895,7 @@ void TstProductLibrary::copyFromItsOwnStorageDirectory()
 void TstProductLibrary::failedRegistrationKeepsTheSourceFile()
 {
     // A registration from inside its own storage directory that fails
-    // removes what it made there but not the file it was given.
+    // leaves the directory as it was, the file it was given included.
     const QString storage = storageOf(m_name);
     QVERIFY(QDir().mkpath(storage + "/old"));
     QVERIFY(Fixture::writeBytes(storage + "/old/band1_image.bin", "stale"));
@@ -818,7 +909,9 @@ void TstProductLibrary::failedRegistrationKeepsTheSourceFile()
         ProductMng lib;
         QVERIFY(lib.init("param", "lib"));
         QCOMPARE(regist(lib, inside, copy), -300);
-        QCOMPARE(entries(storage), QStringList{m_name});
+        // What the directory held before stays; nothing of the attempt does.
+        QCOMPARE(entries(storage), (QStringList{m_name, "old"}));
+        QCOMPARE(entries(QFileInfo(storage).path()), QStringList{baseOf(m_name)});
         QCOMPARE(readBytes(inside), bytes);
     }
 }
@@ -942,7 +1035,7 @@ void TstProductLibrary::unlistableValueFromTheProduct()
 {
     // A time text read from the product file could break the list as well.
     Fixture::T1L1BCAIProduct p;
-    p.times = QStringList{"2010-03-05 01:02:03,456"};
+    p.times = QStringList{"2010-03-05 01:02:03.456,7"};
     ProductMng lib;
     QVERIFY(lib.init("param", "lib"));
     QVERIFY(lib.ReadListFile());

@@ -53,6 +53,8 @@ private slots:
     void initFromFileName();
     void initRefusesDatesThatAreNoDigits_data();
     void initRefusesDatesThatAreNoDigits();
+    void dateTexts_data();
+    void dateTexts();
     void storageRootMissing();
     void readsAndWritesFourBands();
     void readFailures_data();
@@ -434,6 +436,35 @@ void TstT1L1BCAIProduct::metaDataWriteCutShort()
     QFile f(m_case + "/prodInfo.xml");
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("<doc/>"));
+}
+
+void TstT1L1BCAIProduct::dateTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("date");
+    const QString record = ProductInfo::dateTextFormat();
+    QTest::newRow("record form") << "2010/03/05 01:02:03.456" << record << true;
+    QTest::newRow("longer than the form") << "2010/03/05 01:02:03.456789" << record << true;
+    QTest::newRow("empty") << "" << record << false;
+    QTest::newRow("one digit") << "9" << record << false;
+    QTest::newRow("one character short") << "2010/03/05 01:02:03.45" << record << false;
+    QTest::newRow("letter for a digit") << "2010/03/05 01:02:03.4x6" << record << false;
+    QTest::newRow("other separator") << "2010-03-05 01:02:03.456" << record << false;
+    QTest::newRow("T for the blank") << "2010/03/05T01:02:03.456" << record << false;
+    QTest::newRow("other digits") << QString::fromUtf8("２０１０/03/05 01:02:03.456") << record << false;
+    QTest::newRow("control bytes") << QString::fromLatin1("\x01\x02\x03\x04/03/05 01:02:03.456") << record << false;
+    QTest::newRow("a class's own form") << "2010/03/05 01:02:03" << "yyyy/MM/dd hh:mm:ss" << true;
+    QTest::newRow("no form") << "2010" << "" << false;
+}
+
+// The shared check of the dates a class takes from its file.
+void TstT1L1BCAIProduct::dateTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, format);
+    QFETCH(bool, date);
+    QCOMPARE(ProductInfo::isDateText(text, format), date);
 }
 
 QTEST_MAIN(TstT1L1BCAIProduct)

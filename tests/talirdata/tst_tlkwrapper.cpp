@@ -64,6 +64,10 @@ void TstTlkWrapper::initTestCase()
         QVERIFY(f.writeVarStrings("/s/var", {"scalar text"}, true));
         QVERIFY(f.writeFixedStrings("/s/fixed", {"one", "two", "three"}, 6));
         QVERIFY(f.writeFixedStrings("/s/dates", {"2019-06-01T03:04:05.678901Z", "-", "2020-01-02T00:00:00.000Z"}, 27));
+        QVERIFY(f.writeVarStrings("/s/var_dates", {"2019-06-01T03:04:05.678Z", "-", "2020-01-02T00:00:00.000Z"}));
+        QVERIFY(f.writeVarStrings("/s/first_empty", {"-", "2020-01-02T00:00:00.000Z"}));
+        QVERIFY(f.writeVarStrings("/s/last_empty", {"2019-06-01T03:04:05.678Z", ""}));
+        QVERIFY(f.writeFixedStrings("/s/last_dash", {"2019-06-01T03:04:05.678Z", "-"}, 24));
         QVERIFY(f.writeDateRecords("/d/rec", {{2019, 6, 1, 3, 4, 5.5f}, {-9999, -1, -1, -1, -1, -9999.0f}}));
     }
     m_id = fileOpenHdf(m_file);
@@ -242,6 +246,9 @@ void TstTlkWrapper::strings()
     QCOMPARE(v, QVector<QString>{QStringLiteral("scalar text")});
     QCOMPARE(tlkfuncReadCar(m_id, "/s/fixed", v), 0);
     QCOMPARE(v, (QVector<QString>{"one", "two", "three"}));
+    // Every string of a variable-length list, not only the first.
+    QCOMPARE(tlkfuncReadCar(m_id, "/s/var_dates", v), 0);
+    QCOMPARE(v, (QVector<QString>{"2019-06-01T03:04:05.678Z", "-", "2020-01-02T00:00:00.000Z"}));
     QCOMPARE(tlkfuncReadCar(m_id, "/i4/v", v), RESULT_NG);
     QCOMPARE(v.size(), 3);
 }
@@ -253,6 +260,14 @@ void TstTlkWrapper::dates()
     QCOMPARE(v, (QVector<QString>{"2019/06/01 03:04:05.678", "", "2020/01/02 00:00:00.000"}));
     QCOMPARE(tlkfuncReadDate(m_id, "/s/none", v), RESULT_NG);
     QCOMPARE(v.size(), 3);
+    QCOMPARE(tlkfuncReadDate(m_id, "/s/var_dates", v), 0);
+    QCOMPARE(v, (QVector<QString>{"2019/06/01 03:04:05.678", "", "2020/01/02 00:00:00.000"}));
+    // A list whose first or last entry is empty gives no period.
+    for (const char *path : {"/s/first_empty", "/s/last_empty", "/s/last_dash"}) {
+        QVector<QString> kept{"kept"};
+        QCOMPARE(tlkfuncReadDate(m_id, path, kept), RESULT_NG);
+        QCOMPARE(kept, QVector<QString>{"kept"});
+    }
 }
 
 void TstTlkWrapper::dateRecords()

@@ -76,7 +76,8 @@ private slots:
     void shapes();
     void bigEndianKeepsFileOrder();
     void chunkedAndDeflated();
-    void partlyWrittenChunksFitTheBuffer();
+    void declaredBeyondTheFile_data();
+    void declaredBeyondTheFile();
     void emptyDatasets_data();
     void emptyDatasets();
     void readbinNullArguments();
@@ -350,49 +351,79 @@ void TstTlkReaders::chunkedAndDeflated()
     const int16_t *v = static_cast<const int16_t *>(buf.p);
     for (int i = 0; i < 100; ++i)
         QCOMPARE(int(v[i]), i * 3 - 100);
-    // A filtered dataset never written reads as its fill value, in a buffer
-    // of the full size.
-    Buffer empty;
-    QCOMPARE(tlk_com_readbin(&rank, ext, &empty.p, file.id(), "/chunk/deflated_unwritten"), 200ull);
-    for (int i = 0; i < 100; ++i)
-        QCOMPARE(int(static_cast<const int16_t *>(empty.p)[i]), 0);
 }
 
-void TstTlkReaders::partlyWrittenChunksFitTheBuffer()
+// Files that declare datasets far larger than what they hold. Each read is
+// refused with its own code before anything is allocated: under the
+// sanitizers an allocation of the declared size would abort the test.
+void TstTlkReaders::declaredBeyondTheFile_data()
 {
-    // One chunk of 10 x 10 written out of a 100 x 100 dataset: the file
-    // stores 400 bytes, the read delivers 40000.
-    const QString path = m_dir + QStringLiteral("/partial.h5");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("reader");
+    QTest::addColumn<int>("code");
+    const QString path = m_dir + QStringLiteral("/declared.h5");
     {
         H5File f(path);
-        const hsize_t dims[2] = {100, 100};
-        const hsize_t chunk[2] = {10, 10};
-        hid_t space = H5Screate_simple(2, dims, nullptr);
-        hid_t dcpl = H5Pcreate(H5P_DATASET_CREATE);
-        H5Pset_chunk(dcpl, 2, chunk);
-        int fill = -9999;
-        H5Pset_fill_value(dcpl, H5T_NATIVE_INT, &fill);
-        hid_t ds = H5Dcreate2(f.id(), "partial", H5T_STD_I32LE, space, H5P_DEFAULT, dcpl, H5P_DEFAULT);
-        const hsize_t start[2] = {0, 0};
-        H5Sselect_hyperslab(space, H5S_SELECT_SET, start, nullptr, chunk, nullptr);
-        hid_t mem = H5Screate_simple(2, chunk, nullptr);
-        std::vector<int> ones(100, 1);
-        QVERIFY(H5Dwrite(ds, H5T_NATIVE_INT, mem, space, H5P_DEFAULT, ones.data()) >= 0);
-        H5Sclose(mem);
-        H5Dclose(ds);
-        H5Pclose(dcpl);
-        H5Sclose(space);
+        QVERIFY(f.isOpen());
+        // One chunk of 10 x 10 written out of 100 x 100: 400 bytes held,
+        // 40000 declared.
+        QVERIFY(f.writeFirstChunk<int32_t>("/partial", {100, 100}, {10, 10}, std::vector<int32_t>(100, 1)));
+        // A band of 4 TB with one chunk of 64 values.
+        QVERIFY(f.writeFirstChunk<float>("/band_tb", {1u << 20, 1u << 20}, {8, 8}, std::vector<float>(64, 1.0f)));
+        // An unlimited time list of 10^9 strings, one chunk of 4 written.
+        QVERIFY(f.writeVarStringsFirstChunk("/times", {1000000000u}, {4},
+                                            {"2010-03-05 01:02:03.456", "a", "b", "c"}, true));
+        // Extents made below into ones whose product does not fit in 64
+        // bits (no writer makes such a dataset).
+        QVERIFY(f.writeFirstChunk<float>("/overflow", {100003, 100019, 100043}, {1, 1, 4},
+                                         std::vector<float>(4, 2.0f)));
+        // A contiguous dataset of 987654 bytes, declared below as 10^12.
+        QVERIFY(f.write<int8_t>("/contiguous", {987654}, std::vector<int8_t>(987654, 3)));
     }
-    ReadOnly file(path);
-    int rank = 0;
+    QVERIFY(Fixture::patchDeclaredSize(path, 987654, 1000000000000ull));
+    for (const quint64 extent : {100003ull, 100019ull, 100043ull})
+        QVERIFY(Fixture::patchDeclaredSize(path, extent, 1ull << 32));
+
+    QTest::newRow("chunked, few chunks written") << "/partial" << "i4s" << -502;
+    QTest::newRow("chunked band of terabytes") << "/band_tb" << "r4" << -502;
+    QTest::newRow("variable-length strings, unlimited") << "/times" << "char" << -502;
+    QTest::newRow("count overflows") << "/overflow" << "r4" << -502;
+    QTest::newRow("contiguous, larger than the file") << "/contiguous" << "i1s" << -502;
+}
+
+void TstTlkReaders::declaredBeyondTheFile()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, reader);
+    QFETCH(int, code);
+    ReadOnly file(m_dir + QStringLiteral("/declared.h5"));
+    QVERIFY(file.id() >= 0);
+    const QByteArray name = path.toUtf8();
+    int rank = -1;
     hsize_t ext[TLK_MAX_RANK];
     Buffer buf;
-    QCOMPARE(tlk_com_readbin(&rank, ext, &buf.p, file.id(), "partial"), 40000ull);
-    const int *v = static_cast<const int *>(buf.p);
-    QCOMPARE(v[0], 1);
-    QCOMPARE(v[9 * 100 + 9], 1);
-    QCOMPARE(v[10], -9999);
-    QCOMPARE(v[99 * 100 + 99], -9999);
+    StdoutCapture out;
+    QString function;
+    if (reader == "char") {
+        int length = 0;
+        char *strings = nullptr;
+        QCOMPARE(tlk_com_readchar(&rank, ext, &length, &strings, file.id(), name.constData()), code);
+        QVERIFY(strings == nullptr);
+        function = "tlk_com_readchar";
+    } else {
+        typedef int (*Reader)(int *, hsize_t *, void **, hid_t, const char *);
+        const Reader r = reader == "i4s" ? tlk_com_readi4s : reader == "i1s" ? tlk_com_readi1s : tlk_com_readr4;
+        QCOMPARE(r(&rank, ext, &buf.p, file.id(), name.constData()), code);
+        function = "tlk_com_read" + reader;
+    }
+    QVERIFY(buf.p == nullptr);
+    verifyLines(out.takeLines(), {reportPattern(path, "Data size exceeds the file.", "tlk_com_readbin"),
+                                  reportPattern(path, "Data read error.", function)});
+    // The plain reader says the same with its size 0.
+    StdoutCapture again;
+    QCOMPARE(tlk_com_readbin(&rank, ext, &buf.p, file.id(), name.constData()), 0ull);
+    QVERIFY(buf.p == nullptr);
+    verifyLines(again.takeLines(), {reportPattern(path, "Data size exceeds the file.", "tlk_com_readbin")});
 }
 
 void TstTlkReaders::emptyDatasets_data()
@@ -401,6 +432,7 @@ void TstTlkReaders::emptyDatasets_data()
     QTest::newRow("extent 0") << "/shape/empty";
     QTest::newRow("extents 3 x 0") << "/shape/empty2d";
     QTest::newRow("never written") << "/shape/never_written";
+    QTest::newRow("chunked, no chunk written") << "/chunk/deflated_unwritten";
 }
 
 void TstTlkReaders::emptyDatasets()
@@ -459,9 +491,8 @@ void TstTlkReaders::readchar()
 
 void TstTlkReaders::readcharVariableLengthMany()
 {
-    // Only the first string of a variable-length dataset is read; the
-    // buffer still holds one slot per element so that no caller walking the
-    // extents reads past it.
+    // Every string of a variable-length dataset, each in a slot of the
+    // longest one's width.
     ReadOnly file(m_file);
     int rank = 0;
     hsize_t ext[TLK_MAX_RANK];
@@ -470,10 +501,8 @@ void TstTlkReaders::readcharVariableLengthMany()
     QCOMPARE(tlk_com_readchar(&rank, ext, &len, &strings, file.id(), "/str/var_many"), 0);
     QCOMPARE(rank, 1);
     QCOMPARE(ext[0], hsize_t(3));
-    QCOMPARE(len, 5);
-    QCOMPARE(QByteArray(strings), QByteArray("first"));
-    QCOMPARE(strings[6], '\0');
-    QCOMPARE(strings[12], '\0');
+    QCOMPARE(len, 13);
+    QCOMPARE(QByteArray(strings, 3 * 14), QByteArray("first\0\0\0\0\0\0\0\0\0second string\0x\0\0\0\0\0\0\0\0\0\0\0\0\0", 42));
     std::free(strings);
 }
 

@@ -20,6 +20,11 @@ extern "C" {
 /* Largest rank HDF5 allows; readers fill an extents array of this length. */
 #define TLK_MAX_RANK 32
 
+/* Most bytes one read may deliver from a dataset whose size the file does
+ * not bound by itself (chunked or otherwise stored data, the string block of
+ * a variable-length string dataset): 2 GiB. */
+#define TLK_READ_CEILING (2ULL * 1024ULL * 1024ULL * 1024ULL)
+
 /* Type codes: the tool kit's classification of a dataset's datatype. */
 #define TLK_TYPE_CHAR     200
 #define TLK_TYPE_I1S      201
@@ -49,6 +54,7 @@ extern "C" {
 #define TLK_ERR_MINIMUM      -401
 #define TLK_ERR_NO_TYPE      -500
 #define TLK_ERR_DATA_READ    -501
+#define TLK_ERR_DATA_SIZE    -502   /* declared size beyond what the file holds */
 #define TLK_ERR_NOT_COMPOUND -504
 #define TLK_ERR_FILE_ID      -506
 #define TLK_ERR_TYPE_MATCH   -508
@@ -80,6 +86,7 @@ extern "C" {
 #define TLK_MSG_INVALID      "Invalid value exists."
 #define TLK_MSG_MINIMUM      "Minimum value error."
 #define TLK_MSG_DATA_READ    "Data read error."
+#define TLK_MSG_DATA_SIZE    "Data size exceeds the file."
 #define TLK_MSG_NOT_COMPOUND "Data type is not TLK_TYPE_COMPOUND."
 #define TLK_MSG_FILE_ID      "Invalid file_id."
 #define TLK_MSG_TYPE_MATCH   "Data type no match."
@@ -108,7 +115,11 @@ int tlk_com_getdatatype_int(hid_t datatype);
 int tlk_com_getdatatype_float(hid_t datatype);
 
 /* The single whole-dataset reader under all typed readers: returns the size
- * of the delivered buffer in bytes, 0 on every failure. */
+ * of the delivered buffer in bytes, 0 on every failure. A dataset whose
+ * declared element count times element size is more than the file can hold
+ * is refused before anything is allocated ("Data size exceeds the file.").
+ * A variable-length string dataset is delivered as one block of n strings of
+ * the longest string's width, zero-padded. */
 unsigned long long tlk_com_readbin(int *rank, hsize_t extents[TLK_MAX_RANK], void **buffer,
                                    hid_t loc, const char *name);
 

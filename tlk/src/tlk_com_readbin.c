@@ -7,17 +7,27 @@
 #include <stdlib.h>
 #include <string.h>
 
-/* Reads the variable-length string dataset `dataset` (first element only)
- * into a new terminated buffer stored in *buffer. Returns the string's
- * length, 0 on failure (then *buffer is null). */
-static unsigned long long read_vlen_string(void **buffer, hid_t dataset, hid_t space, hid_t filetype,
-                                           const char *name, hsize_t count)
+static void set_status(int *status, int code)
+{
+    if (status != NULL)
+        *status = code;
+}
+
+/* Reads every string of the variable-length string dataset `dataset` (count
+ * elements) into one new block of count strings of the longest string's
+ * width, each zero-padded, stored in *buffer. Returns the block's size (0
+ * when every string is empty or on failure; then *buffer is untouched). The
+ * strings HDF5 allocated go back to it on every path. */
+static unsigned long long read_vlen_strings(void **buffer, hid_t dataset, hid_t space, hid_t filetype,
+                                            const char *name, hsize_t count, int *status)
 {
     hid_t memtype;
     char **strings;
-    size_t length;
-    char *out;
-    herr_t status;
+    size_t width = 0;
+    unsigned long long block;
+    char *out = NULL;
+    herr_t read_status;
+    hsize_t i;
 
     memtype = H5Tcopy(H5T_C_S1);
     if (memtype < 0 || H5Tset_size(memtype, H5T_VARIABLE) < 0
@@ -34,41 +44,60 @@ static unsigned long long read_vlen_string(void **buffer, hid_t dataset, hid_t s
         H5Tclose(memtype);
         return 0;
     }
-    TLK_H5_QUIET(status, H5Dread(dataset, memtype, H5S_ALL, H5S_ALL, H5P_DEFAULT, strings));
-    if (status < 0) {
+    TLK_H5_QUIET(read_status, H5Dread(dataset, memtype, H5S_ALL, H5S_ALL, H5P_DEFAULT, strings));
+    if (read_status < 0) {
         TLK_REPORT(name, "H5Dread error.");
         free(strings);
         H5Tclose(memtype);
         return 0;
     }
 
-    length = strings[0] != NULL ? strlen(strings[0]) : 0;
-    out = (char *)calloc(length + 1, 1);
-    if (out == NULL) {
-        TLK_REPORT(name, TLK_MSG_MEMORY);
-        length = 0;
-    } else if (length > 0) {
-        memcpy(out, strings[0], length);
+    for (i = 0; i < count; ++i) {
+        const size_t length = strings[i] != NULL ? strlen(strings[i]) : 0;
+        if (length > width)
+            width = length;
     }
-    /* The strings themselves were allocated by HDF5 and go back to it. */
+    /* The block holds count x width bytes and its reader one terminator per
+     * string more: both within the ceiling, or nothing is allocated. */
+    block = (unsigned long long)count * (unsigned long long)width;
+    if (width > 0
+        && ((unsigned long long)width + 1 > TLK_READ_CEILING / (unsigned long long)count
+            || (unsigned long long)count * ((unsigned long long)width + 1) > TLK_READ_CEILING)) {
+        TLK_REPORT(name, TLK_MSG_DATA_SIZE);
+        set_status(status, TLK_ERR_DATA_SIZE);
+        block = 0;
+    } else if (width > 0) {
+        out = (char *)calloc((size_t)block, 1);
+        if (out == NULL) {
+            TLK_REPORT(name, TLK_MSG_MEMORY);
+            block = 0;
+        } else {
+            for (i = 0; i < count; ++i)
+                if (strings[i] != NULL)
+                    memcpy(out + (size_t)i * width, strings[i], strlen(strings[i]));
+        }
+    }
     H5Dvlen_reclaim(memtype, space, H5P_DEFAULT, strings);
     free(strings);
     H5Tclose(memtype);
 
-    if (length == 0) {
-        /* An empty string delivers nothing. */
-        free(out);
+    /* Only empty strings deliver nothing. */
+    if (block == 0)
         return 0;
-    }
     *buffer = out;
-    return (unsigned long long)length;
+    return block;
+}
+
+unsigned long long tlk_com_readbin(int *rank, hsize_t extents[TLK_MAX_RANK], void **buffer,
+                                   hid_t loc, const char *name)
+{
+    return tlk_com_readbin_status(rank, extents, buffer, loc, name, NULL);
 }
 
 /* Reads a whole dataset into a new buffer in its file datatype. Returns the
- * buffer's size in bytes (for a variable-length string the length of the
- * delivered string), 0 on every failure. */
-unsigned long long tlk_com_readbin(int *rank, hsize_t extents[TLK_MAX_RANK], void **buffer,
-                                   hid_t loc, const char *name)
+ * buffer's size in bytes, 0 on every failure, with its cause in *status. */
+unsigned long long tlk_com_readbin_status(int *rank, hsize_t extents[TLK_MAX_RANK], void **buffer,
+                                          hid_t loc, const char *name, int *status)
 {
     hid_t dataset;
     hid_t space;
@@ -80,10 +109,12 @@ unsigned long long tlk_com_readbin(int *rank, hsize_t extents[TLK_MAX_RANK], voi
     size_t type_size;
     hsize_t count;
     unsigned long long size;
+    int overflow = 0;
     void *data;
-    herr_t status;
+    herr_t read_status;
     int i;
 
+    set_status(status, TLK_ERR_DATA_READ);
     if (rank == NULL) {
         TLK_REPORT("ndims(first parameter)", TLK_MSG_PARAMETER);
         return 0;
@@ -154,33 +185,48 @@ unsigned long long tlk_com_readbin(int *rank, hsize_t extents[TLK_MAX_RANK], voi
         goto fail_space;
     }
 
-    /* The buffer holds every element, whatever the file stores: a chunked
-     * dataset with chunks never written reads back as fill values, so its
-     * storage size says nothing about the memory the read needs. */
+    /* The buffer holds every element: its size is the element count times
+     * the element size, whatever the file stores. */
     type_size = H5Tget_size(datatype);
     count = 1;
     for (i = 0; i < *rank; ++i) {
-        if (extents[i] != 0 && count > UINT64_MAX / extents[i]) {
-            count = 0;
-            break;
-        }
-        count *= extents[i];
+        if (extents[i] != 0 && count > UINT64_MAX / extents[i])
+            overflow = 1;
+        else
+            count *= extents[i];
     }
-    if (count != 0 && type_size > UINT64_MAX / count)
-        count = 0;
+    if (!overflow && count != 0 && type_size > UINT64_MAX / count)
+        overflow = 1;
+    if (overflow) {
+        TLK_REPORT(name, TLK_MSG_DATA_SIZE);
+        set_status(status, TLK_ERR_DATA_SIZE);
+        H5Tclose(datatype);
+        goto fail_space;
+    }
     size = (unsigned long long)count * type_size;
-    /* A dataset without elements, or one never written, has nothing to read. */
-    if (size == 0 || (nfilters == 0 && H5Dget_storage_size(dataset) == 0)) {
+    /* A dataset without elements, or one never written (contiguous, or
+     * chunked without a single chunk written), has nothing to read. */
+    if (size == 0 || H5Dget_storage_size(dataset) == 0) {
         TLK_REPORT(name, "H5Dget_storage_size error.");
+        H5Tclose(datatype);
+        goto fail_space;
+    }
+    /* A size the file cannot hold is refused before anything is allocated:
+     * the extents are only what the file declares. */
+    if (size > tlk_com_readbound(dataset, type_size)) {
+        TLK_REPORT(name, TLK_MSG_DATA_SIZE);
+        set_status(status, TLK_ERR_DATA_SIZE);
         H5Tclose(datatype);
         goto fail_space;
     }
 
     if (type_class == H5T_STRING && H5Tis_variable_str(datatype) > 0) {
-        size = read_vlen_string(buffer, dataset, space, datatype, name, count);
+        size = read_vlen_strings(buffer, dataset, space, datatype, name, count, status);
         H5Tclose(datatype);
         H5Sclose(space);
         H5Dclose(dataset);
+        if (size != 0)
+            set_status(status, TLK_OK);
         return size;
     }
 
@@ -190,8 +236,8 @@ unsigned long long tlk_com_readbin(int *rank, hsize_t extents[TLK_MAX_RANK], voi
         H5Tclose(datatype);
         goto fail_space;
     }
-    TLK_H5_QUIET(status, H5Dread(dataset, datatype, H5S_ALL, H5S_ALL, H5P_DEFAULT, data));
-    if (status < 0) {
+    TLK_H5_QUIET(read_status, H5Dread(dataset, datatype, H5S_ALL, H5S_ALL, H5P_DEFAULT, data));
+    if (read_status < 0) {
         TLK_REPORT(name, "H5Dread error.");
         free(data);
         H5Tclose(datatype);
@@ -201,6 +247,7 @@ unsigned long long tlk_com_readbin(int *rank, hsize_t extents[TLK_MAX_RANK], voi
     H5Tclose(datatype);
     H5Sclose(space);
     H5Dclose(dataset);
+    set_status(status, TLK_OK);
     return size;
 
 fail_space:

@@ -3,27 +3,9 @@
 #include "tlk_com_internal.h"
 #include "tlk_report.h"
 
+#include <limits.h>
 #include <stdlib.h>
 #include <string.h>
-
-/* True when dataset name holds variable-length strings. */
-static int is_variable_string(hid_t loc, const char *name)
-{
-    hid_t dataset;
-    hid_t datatype;
-    int result = 0;
-
-    TLK_H5_QUIET(dataset, H5Dopen2(loc, name, H5P_DEFAULT));
-    if (dataset < 0)
-        return 0;
-    datatype = H5Dget_type(dataset);
-    if (datatype >= 0) {
-        result = H5Tget_class(datatype) == H5T_STRING && H5Tis_variable_str(datatype) > 0;
-        H5Tclose(datatype);
-    }
-    H5Dclose(dataset);
-    return result;
-}
 
 /* Reads a string (or one-byte integer) dataset as n zero-terminated strings
  * of stride length + 1, n being the dataset's element count. */
@@ -36,7 +18,7 @@ int tlk_com_readchar(int *rank, hsize_t extents[TLK_MAX_RANK], int *length, char
     unsigned long long n;
     unsigned long long width;
     unsigned long long i;
-    int variable;
+    int status = TLK_ERR_DATA_READ;
     char *out;
 
     if (length == NULL || strings == NULL) {
@@ -47,12 +29,11 @@ int tlk_com_readchar(int *rank, hsize_t extents[TLK_MAX_RANK], int *length, char
         TLK_REPORT(name, TLK_MSG_TYPE_MATCH);
         return TLK_ERR_TYPE_MATCH;
     }
-    variable = code == TLK_TYPE_CHAR && is_variable_string(loc, name);
-    size = tlk_com_readbin(rank, extents, &raw, loc, name);
+    size = tlk_com_readbin_status(rank, extents, &raw, loc, name, &status);
     if (size == 0) {
         free(raw);
         TLK_REPORT(name, TLK_MSG_DATA_READ);
-        return TLK_ERR_DATA_READ;
+        return status == TLK_ERR_DATA_SIZE ? TLK_ERR_DATA_SIZE : TLK_ERR_DATA_READ;
     }
 
     n = 1;
@@ -60,9 +41,14 @@ int tlk_com_readchar(int *rank, hsize_t extents[TLK_MAX_RANK], int *length, char
         n *= extents[i];
     if (n == 0)
         n = 1;
-    /* A variable-length dataset delivers its first string only: it becomes
-     * string 0 at its full length, the others stay empty. */
-    width = variable ? size : size / n;
+    /* Fixed-length strings come as n strings of their width, variable-length
+     * ones as n strings of the longest one's width: either way n slots. */
+    width = size / n;
+    if (width > (unsigned long long)INT_MAX) {
+        free(raw);
+        TLK_REPORT(name, TLK_MSG_DATA_SIZE);
+        return TLK_ERR_DATA_SIZE;
+    }
 
     out = (char *)calloc((size_t)n, (size_t)(width + 1));
     if (out == NULL) {
@@ -70,12 +56,8 @@ int tlk_com_readchar(int *rank, hsize_t extents[TLK_MAX_RANK], int *length, char
         TLK_REPORT(name, TLK_MSG_MEMORY);
         return TLK_ERR_MEMORY;
     }
-    if (variable) {
-        memcpy(out, raw, (size_t)width);
-    } else {
-        for (i = 0; i < n; ++i)
-            memcpy(out + i * (width + 1), (const char *)raw + i * width, (size_t)width);
-    }
+    for (i = 0; i < n; ++i)
+        memcpy(out + i * (width + 1), (const char *)raw + i * width, (size_t)width);
     free(raw);
     *length = (int)width;
     *strings = out;

@@ -1,0 +1,6 @@
+#include "ScaleDrawLat.h"
+
+ScaleDrawLat::ScaleDrawLat()
+{
+    setLabelRotation(-30.0);
+}

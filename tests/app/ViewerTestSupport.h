@@ -1,0 +1,163 @@
+#ifndef VIEWERTESTSUPPORT_H
+#define VIEWERTESTSUPPORT_H
+
+// Shared by the tests of the viewer windows: registered type-1 products
+// with distinct values per pixel, a record of the debug lines, and the plot
+// settings the viewers read.
+
+#include "AppTestSupport.h"
+
+#include "FtsFixture.h"
+#include "ProgressRun.h"
+#include "T1L1BCAIFixture.h"
+
+#include "TalirData/FTSPointDataAccessor.h"
+#include "TalirData/ProductMng.h"
+#include "TalirData/TlkWrapperFts.h"
+
+#include <QMutex>
+#include <QStringList>
+
+namespace ViewerTest {
+
+// The userApp.ini of AppTest with the plot defaults of the viewers.
+inline QByteArray userAppWithPlots()
+{
+    return AppTest::testUserAppIni(QStringLiteral("[PlotData]\nxtitle=Wavenumber\nytitle=Radiance\nxscale=400\n"
+                                                  "yscale=250\npcolor=red\nscolor=blue\n"));
+}
+
+// A type-1 product of 8 x 6 pixels whose band b holds b * 100 + i at pixel i.
+inline Fixture::T1L1BCAIProduct knownType1()
+{
+    Fixture::T1L1BCAIProduct p;
+    p.pixels = 8;
+    p.lines = 6;
+    p.radiance = [](int band, int i) { return float(band * 100 + i); };
+    return p;
+}
+
+// Writes a type-1 product file and registers it (by link) in the library;
+// the record, or null.
+inline TalirData::ProductInfo *registerType1(TalirData::ProductMng &library, const QString &path,
+                                             const Fixture::T1L1BCAIProduct &product = knownType1())
+{
+    if (!Fixture::writeT1L1BCAI(path, product))
+        return nullptr;
+    int code = -1;
+    Fixture::runWithProgress(
+        [&](CstmForm::ProgressThreadDialog &d) { code = library.RegiNewProduct(path, false, d); });
+    if (code != 0)
+        return nullptr;
+    const QString name = QFileInfo(path).fileName();
+    for (TalirData::ProductInfo *p : *library.GetProductList()) {
+        if (p->fileName == name)
+            return p;
+    }
+    return nullptr;
+}
+
+// "yyyy/MM/dd hh:mm:ss.zzz" of a date record.
+inline QString timeText(const Fixture::DateRecord &d)
+{
+    const int ms = qRound(double(d.seconds) * 1000.0);
+    return QString::asprintf("%04d/%02d/%02d %02d:%02d:%02d.%03d", d.year, d.month, d.day, d.hour, d.minute,
+                             ms / 1000, ms % 1000);
+}
+
+// Extracts every camera picture of an FTS file into dir, as a registration
+// does (the tool kit writes into the current directory).
+inline bool extractPictures(const QString &file, const QString &dir, int count, bool fts2)
+{
+    const QString before = QDir::currentPath();
+    if (!QDir().mkpath(dir) || !QDir::setCurrent(dir))
+        return false;
+    bool ok = true;
+    {
+        Fixture::OpenProduct f(file);
+        for (int k = 1; k <= count; ++k)
+            ok = ok && (fts2 ? TalirData::tlkfuncfts2Readcam(f.id(), k) : TalirData::tlkfuncfts1Readcam(f.id(), k)) == 0;
+    }
+    QDir::setCurrent(before);
+    return ok;
+}
+
+// Writes a first-satellite file of spec at path and returns the point set a
+// registration would give it, its pictures extracted into storage (empty
+// when a step failed). Times not given are 03:04:05.5, 06.5 and so on.
+inline TalirData::FTSPointDataAccessor fts1PointSet(Fixture::Fts1L1BSpec spec, const QString &path,
+                                                    const QString &storage)
+{
+    QDir(storage).removeRecursively();
+    if (spec.times.empty()) {
+        for (int i = 0; i < spec.observations; ++i)
+            spec.times.push_back(Fixture::DateRecord{2010, 1, 2, 3, 4, float(5 + i) + 0.5f});
+    }
+    if (!Fixture::writeFts1L1B(path, spec) || !extractPictures(path, storage, int(spec.pictures.size()), false))
+        return TalirData::FTSPointDataAccessor();
+    TalirData::FTSPointDataAccessor p;
+    p.CopyData(QFileInfo(path).fileName(), path, storage, TalirData::T1L1BFTS);
+    p.soundingNum = spec.observations;
+    p.soundingNumSWIR = spec.numPointsSWIR < 0 ? spec.observations : spec.numPointsSWIR;
+    p.soundingNumTIR = spec.numPointsTIR < 0 ? spec.observations : spec.numPointsTIR;
+    for (int i = 0; i < spec.observations; ++i) {
+        p.latList << (spec.lat.empty() ? 10.0f + float(i) : spec.lat[size_t(i)]);
+        p.lonList << (spec.lon.empty() ? 130.0f + float(i) : spec.lon[size_t(i)]);
+        p.timeList << timeText(spec.times[size_t(i)]);
+    }
+    for (const Fixture::Fts1Picture &pic : spec.pictures) {
+        p.CAMIndexList << pic.index;
+        p.CAMImageList << pic.time;
+    }
+    return p;
+}
+
+// Records the debug lines written while it lives.
+class DebugLines
+{
+public:
+    DebugLines() { m_previous = qInstallMessageHandler(&DebugLines::handle); current() = this; }
+    ~DebugLines()
+    {
+        qInstallMessageHandler(m_previous);
+        current() = nullptr;
+    }
+    DebugLines(const DebugLines &) = delete;
+    DebugLines &operator=(const DebugLines &) = delete;
+
+    QStringList lines() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_lines;
+    }
+    bool contains(const QString &part) const
+    {
+        for (const QString &line : lines()) {
+            if (line.contains(part))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    static DebugLines *&current()
+    {
+        static DebugLines *c = nullptr;
+        return c;
+    }
+    static void handle(QtMsgType, const QMessageLogContext &, const QString &text)
+    {
+        if (DebugLines *c = current()) {
+            QMutexLocker lock(&c->m_mutex);
+            c->m_lines << text;
+        }
+    }
+
+    mutable QMutex m_mutex;
+    QStringList m_lines;
+    QtMessageHandler m_previous = nullptr;
+};
+
+} // namespace ViewerTest
+
+#endif // VIEWERTESTSUPPORT_H

@@ -1,0 +1,442 @@
+// Registration of damaged and hostile product files into a library that
+// already holds a product: every file is refused with -300 and leaves the
+// library byte for byte as it was. And a registration killed half-way
+// leaves only a staging folder, which the next start removes.
+
+#include "TalirData/ProductMng.h"
+#include "TalirData/ProductSetting.h"
+#include "widgets/ProgressThreadDialog.h"
+
+#include "H5Fixture.h"
+#include "ProductSettingFixture.h"
+#include "ProgressRun.h"
+#include "StdoutCapture.h"
+#include "T1L1BCAIFixture.h"
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QMutex>
+#include <QProcess>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/types.h>
+
+using Fixture::H5File;
+using Fixture::T1L1BCAIProduct;
+using TalirData::ProductMng;
+
+namespace {
+
+// Every entry below dir with its bytes (folders as their name and "/").
+QMap<QString, QByteArray> snapshot(const QString &dir)
+{
+    QMap<QString, QByteArray> out;
+    QDirIterator it(dir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString rel = QDir(dir).relativeFilePath(path);
+        if (it.fileInfo().isDir()) {
+            out.insert(rel + '/', QByteArray());
+        } else {
+            QFile f(path);
+            out.insert(rel, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("unreadable"));
+        }
+    }
+    return out;
+}
+
+// Collects the debug lines of every thread while it lives.
+class LogCapture
+{
+public:
+    LogCapture()
+    {
+        s_lines.clear();
+        m_previous = qInstallMessageHandler(&LogCapture::handle);
+    }
+    ~LogCapture() { qInstallMessageHandler(m_previous); }
+    QStringList take()
+    {
+        QMutexLocker lock(&s_mutex);
+        return s_lines;
+    }
+
+private:
+    static void handle(QtMsgType, const QMessageLogContext &, const QString &text)
+    {
+        QMutexLocker lock(&s_mutex);
+        s_lines << text;
+    }
+    static QMutex s_mutex;
+    static QStringList s_lines;
+    QtMessageHandler m_previous;
+};
+QMutex LogCapture::s_mutex;
+QStringList LogCapture::s_lines;
+
+int regist(ProductMng &lib, const QString &path, bool copy)
+{
+    int result = 1;
+    Fixture::runWithProgress([&](CstmForm::ProgressThreadDialog &d) { result = lib.RegiNewProduct(path, copy, d); });
+    return result;
+}
+
+// The damaged files: a good product with one thing broken, by name.
+T1L1BCAIProduct damaged(const QString &key)
+{
+    T1L1BCAIProduct p; // 8 pixels, 6 lines
+    const QString lat = "/Data/geolocation/latitude";
+    const QString lon = "/Data/geolocation/longitude";
+    const QString band2 = "/Data/radiance/band2Radiance";
+    const std::vector<float> values(48, 35.5f);
+    auto replace = [&p](const QString &dataset, std::function<bool(H5File &)> write) {
+        p.omit.insert(dataset);
+        p.more = write;
+    };
+
+    // Sizes the file declares but does not hold.
+    if (key == "times: 10^9 variable-length strings, one chunk written") {
+        replace("/frameAttribute/time", [](H5File &f) {
+            return f.writeVarStringsFirstChunk("/frameAttribute/time", {1000000000u}, {2},
+                                               {"2010-03-05 01:02:03.456", "2010-03-05 01:03:30.000"}, true);
+        });
+    } else if (key == "times: contiguous, declared beyond the file") {
+        // 987654 strings of one character, declared below as 10^12.
+        replace("/frameAttribute/time", [](H5File &f) {
+            return f.writeFixedStrings("/frameAttribute/time", QStringList(QVector<QString>(987654, "1").toList()), 1);
+        });
+    } else if (key == "counts 30000 x 30000, positions and bands one chunk each") {
+        for (const QString &d : {QString("/frameAttribute/numPixel"), QString("/frameAttribute/numLine"), lat, lon,
+                                 QString("/Data/radiance/band1Radiance"), band2,
+                                 QString("/Data/radiance/band3Radiance"), QString("/Data/radiance/band4Radiance")})
+            p.omit.insert(d);
+        p.more = [](H5File &f) {
+            bool ok = f.write<int16_t>("/frameAttribute/numPixel", {1}, {30000})
+                && f.write<int16_t>("/frameAttribute/numLine", {1}, {30000});
+            for (const char *d : {"/Data/geolocation/latitude", "/Data/geolocation/longitude",
+                                  "/Data/radiance/band1Radiance", "/Data/radiance/band2Radiance",
+                                  "/Data/radiance/band3Radiance", "/Data/radiance/band4Radiance"})
+                ok = ok && f.writeFirstChunk<float>(d, {30000, 30000}, {8, 8}, std::vector<float>(64, 35.0f));
+            return ok;
+        };
+    } else if (key == "band of terabytes, one chunk written") {
+        replace(band2, [](H5File &f) {
+            return f.writeFirstChunk<float>("/Data/radiance/band2Radiance", {1u << 20, 1u << 20}, {6, 8},
+                                            std::vector<float>(48, 1.0f), true);
+        });
+    // Variable-length times and dates that are no dates.
+    } else if (key == "times: variable-length, last entry empty") {
+        replace("/frameAttribute/time", [](H5File &f) {
+            return f.writeVarStrings("/frameAttribute/time", {"2010-03-05 01:02:03.456", "x", ""});
+        });
+    } else if (key.startsWith("date: ")) {
+        const QString text = key.mid(6);
+        p.times = QStringList{"2010-03-05 01:02:03.456", text == "(empty)" ? QString() : text};
+        if (text == "(binary)")
+            p.times = QStringList{QString::fromLatin1("\x01\x7f\x02\x03\x04\x05\x06\x07\x08\x0b\x0c\x0e\x0f\x10\x11"
+                                                      "\x12\x13\x14\x15\x16\x17\x18\x19", 23)};
+    // Shapes that disagree with the counts.
+    } else if (key == "latitudes transposed") {
+        replace(lat, [values](H5File &f) { return f.write<float>("/Data/geolocation/latitude", {8, 6}, values); });
+    } else if (key == "latitudes flat") {
+        replace(lat, [values](H5File &f) { return f.write<float>("/Data/geolocation/latitude", {48}, values); });
+    } else if (key == "longitudes of rank 3") {
+        replace(lon, [values](H5File &f) { return f.write<float>("/Data/geolocation/longitude", {1, 6, 8}, values); });
+    } else if (key == "radiance flat") {
+        replace(band2, [values](H5File &f) { return f.write<float>("/Data/radiance/band2Radiance", {48}, values); });
+    } else if (key == "radiance of rank 3") {
+        replace(band2, [values](H5File &f) { return f.write<float>("/Data/radiance/band2Radiance", {2, 3, 8}, values); });
+    } else if (key == "pixel and line counts swapped") {
+        p.omit.insert("/frameAttribute/numPixel");
+        p.omit.insert("/frameAttribute/numLine");
+        p.more = [](H5File &f) {
+            return f.write<int16_t>("/frameAttribute/numPixel", {1}, {6})
+                && f.write<int16_t>("/frameAttribute/numLine", {1}, {8});
+        };
+    } else if (key == "pixel count a list of two") {
+        replace("/frameAttribute/numPixel",
+                [](H5File &f) { return f.write<int16_t>("/frameAttribute/numPixel", {2}, {8, 8}); });
+    } else if (key == "band chunked, no chunk written") {
+        replace(band2, [](H5File &f) {
+            Fixture::DatasetOptions o;
+            o.chunk = {3, 4};
+            o.deflate = 4;
+            o.writeData = false;
+            return f.write<float>("/Data/radiance/band2Radiance", {6, 8}, {}, o);
+        });
+    } else if (key == "latitudes chunked, no chunk written") {
+        replace(lat, [](H5File &f) {
+            Fixture::DatasetOptions o;
+            o.chunk = {6, 8};
+            o.writeData = false;
+            return f.write<float>("/Data/geolocation/latitude", {6, 8}, {}, o);
+        });
+    }
+    return p;
+}
+
+// The child of the kill test: registers the file named by the variable
+// by copy into base/lib and, once the first band image is written, says so
+// in base/reached and waits to be killed.
+int stagingChild(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QString base = qEnvironmentVariable("PLUMAR_STAGING_BASE");
+    if (!QDir::setCurrent(base) || !TalirData::ProductSetting::getData())
+        return 2;
+    ProductMng lib;
+    if (!lib.init("param", "lib") || !lib.ReadListFile())
+        return 3;
+    CstmForm::ProgressThreadDialog runner(CstmForm::MultiProgressDialog::DISPMODE(0), true, nullptr);
+    runner.setMinMaxIndividualProgressValue(0, 100);
+    QObject::connect(
+        &runner, &CstmForm::ProgressThreadDialog::emitIndividualProgressValue, &runner,
+        [&base](int value) {
+            if (value != 40)
+                return;
+            QFile f(base + "/reached");
+            if (f.open(QIODevice::WriteOnly))
+                f.write(QByteArray::number(QCoreApplication::applicationPid()));
+            f.close();
+            for (;;)
+                QThread::sleep(1);
+        },
+        Qt::DirectConnection);
+    runner.runExec([&] { lib.RegiNewProduct(qEnvironmentVariable("PLUMAR_STAGING_CHILD"), true, runner); });
+    return 4;
+}
+
+} // namespace
+
+class TstDamagedProducts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void refusedAndLibraryUnchanged_data();
+    void refusedAndLibraryUnchanged();
+    void variableLengthTimesGiveBothDates();
+    void killedRegistrationLeavesOnlyStaging();
+    void onlyStaleStagingIsRemoved();
+
+private:
+    QString m_base;
+    QString m_in;
+    QString m_good;
+};
+
+void TstDamagedProducts::initTestCase()
+{
+    QVERIFY(Fixture::makeLibraryBase(QStringLiteral(TEST_BUILD_DIR), m_base));
+    m_in = QStringLiteral(TEST_BUILD_DIR) + "/in";
+    QVERIFY(QDir().mkpath(m_in));
+    m_good = m_in + "/" + Fixture::t1l1bcaiFileName("20090101", 1, 1);
+    QVERIFY(Fixture::writeT1L1BCAI(m_good));
+}
+
+void TstDamagedProducts::init()
+{
+    QVERIFY(QDir::setCurrent(m_base));
+    QDir("lib").removeRecursively();
+    QVERIFY(QDir().mkpath("lib"));
+    QFile::remove("reached");
+}
+
+void TstDamagedProducts::refusedAndLibraryUnchanged_data()
+{
+    QTest::addColumn<QString>("key");
+    // A text of the report line or debug line that tells why it was refused.
+    QTest::addColumn<QString>("because");
+    const QString size = "Data size exceeds the file.";
+    const QString date = "read err :time";
+    const QString shape = "read err : shape of";
+    const QString unwritten = "H5Dget_storage_size error.";
+    const QPair<const char *, QString> rows[] = {
+        {"times: 10^9 variable-length strings, one chunk written", size},
+        {"times: contiguous, declared beyond the file", size},
+        {"counts 30000 x 30000, positions and bands one chunk each", size},
+        {"band of terabytes, one chunk written", shape},
+        {"times: variable-length, last entry empty", date},
+        {"date: (empty)", date},
+        {"date: 0", date},
+        {"date: 9", date},
+        {"date: lorem ipsum dolor sit amet", date},
+        {"date: (binary)", date},
+        {"date: 2010-03-05 01:03", date},
+        {"date: 2010-03-05T01:03:30.000", date},
+        {"date: 2010-03-05 01:03:30,000", date},
+        {"date: 2010-O3-05 01:03:30.000", date},
+        {"latitudes transposed", shape},
+        {"latitudes flat", shape},
+        {"longitudes of rank 3", shape},
+        {"radiance flat", shape},
+        {"radiance of rank 3", shape},
+        {"pixel and line counts swapped", shape},
+        {"pixel count a list of two", shape},
+        {"band chunked, no chunk written", unwritten},
+        {"latitudes chunked, no chunk written", unwritten},
+    };
+    for (const auto &row : rows)
+        QTest::newRow(row.first) << QString::fromLatin1(row.first) << row.second;
+}
+
+void TstDamagedProducts::refusedAndLibraryUnchanged()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, because);
+    {
+        ProductMng lib;
+        QVERIFY(lib.init("param", "lib"));
+        QVERIFY(lib.ReadListFile());
+        QCOMPARE(regist(lib, m_good, true), 0);
+    }
+    const QMap<QString, QByteArray> before = snapshot("lib");
+
+    const QString path = m_in + "/" + Fixture::t1l1bcaiFileName("20100305", 2, 2);
+    QVERIFY(Fixture::writeT1L1BCAI(path, damaged(key)));
+    if (key == "times: contiguous, declared beyond the file")
+        QVERIFY(Fixture::patchDeclaredSize(path, 987654, 1000000000000ull));
+    const QByteArray input = [&path] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+
+    for (bool copy : {true, false}) {
+        ProductMng lib;
+        QVERIFY(lib.init("param", "lib"));
+        QVERIFY(lib.ReadListFile());
+        LogCapture log;
+        Fixture::StdoutCapture out;
+        QCOMPARE(regist(lib, path, copy), -300);
+        const QStringList lines = log.take() + out.takeLines();
+        QVERIFY2(!lines.filter(because).isEmpty(), qPrintable(lines.join('\n')));
+        QCOMPARE(lib.products.size(), 1);
+        QCOMPARE(snapshot("lib"), before);
+    }
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), input);
+}
+
+void TstDamagedProducts::variableLengthTimesGiveBothDates()
+{
+    T1L1BCAIProduct p;
+    p.omit.insert("/frameAttribute/time");
+    p.more = [](H5File &f) {
+        return f.writeVarStrings("/frameAttribute/time",
+                                 {"2010-03-05 01:02:03.456", "2010-03-05 01:02:40.000", "2010-03-05 01:03:30.000"});
+    };
+    const QString path = m_in + "/" + Fixture::t1l1bcaiFileName("20100305", 3, 3);
+    QVERIFY(Fixture::writeT1L1BCAI(path, p));
+    ProductMng lib;
+    QVERIFY(lib.init("param", "lib"));
+    QVERIFY(lib.ReadListFile());
+    QCOMPARE(regist(lib, path, false), 0);
+    QCOMPARE(lib.products.first()->startDate, QStringLiteral("2010/03/05 01:02:03.456"));
+    QCOMPARE(lib.products.first()->endDate, QStringLiteral("2010/03/05 01:03:30.000"));
+}
+
+void TstDamagedProducts::killedRegistrationLeavesOnlyStaging()
+{
+    {
+        ProductMng lib;
+        QVERIFY(lib.init("param", "lib"));
+        QVERIFY(lib.ReadListFile());
+        QCOMPARE(regist(lib, m_good, true), 0);
+    }
+    const QMap<QString, QByteArray> before = snapshot("lib");
+    T1L1BCAIProduct big;
+    big.pixels = 400;
+    big.lines = 300;
+    const QString name = Fixture::t1l1bcaiFileName("20100305", 4, 4);
+    const QString path = m_in + "/" + name;
+    QVERIFY(Fixture::writeT1L1BCAI(path, big));
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("PLUMAR_STAGING_CHILD", path);
+    env.insert("PLUMAR_STAGING_BASE", m_base);
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), QStringList());
+    QVERIFY(child.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(m_base + "/reached"), 120000);
+    const qint64 childPid = child.processId();
+    QVERIFY(::kill(pid_t(childPid), SIGKILL) == 0);
+    QVERIFY(child.waitForFinished());
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+
+    // Killed half-way through its bands: the product lies in its staging
+    // folder beside the storage directory, which does not exist.
+    const QString day = "lib/2010/03/05";
+    const QStringList staged = QDir(day).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    QCOMPARE(staged.size(), 1);
+    QCOMPARE(staged.first(), ProductMng::stagingPrefix() + QString::number(childPid) + "-"
+                                 + name.left(name.indexOf('.')));
+    const QStringList inside = QDir(day + "/" + staged.first()).entryList(QDir::Files);
+    QVERIFY2(inside.contains(name), qPrintable(inside.join(' ')));
+
+    // The next start removes it, and the date folders it needed, and
+    // nothing else.
+    ProductMng lib;
+    QVERIFY(lib.init("param", "lib"));
+    QVERIFY(lib.ReadListFile());
+    QCOMPARE(lib.products.size(), 1);
+    QCOMPARE(snapshot("lib"), before);
+    QCOMPARE(regist(lib, path, true), 0);
+    QCOMPARE(lib.products.size(), 2);
+    QCOMPARE(QDir(day).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{name.left(name.indexOf('.'))});
+}
+
+void TstDamagedProducts::onlyStaleStagingIsRemoved()
+{
+    // A process that runs: its staging folder stays.
+    QProcess sleeper;
+    sleeper.start("sleep", {"60"});
+    QVERIFY(sleeper.waitForStarted());
+    const QString prefix = ProductMng::stagingPrefix();
+    const QString live = "lib/2011/01/01/" + prefix + QString::number(sleeper.processId()) + "-A";
+    // A process that is gone (a child that has ended).
+    QProcess ended;
+    ended.start("true", QStringList());
+    QVERIFY(ended.waitForFinished());
+    const QString stale = "lib/2011/01/02/" + prefix + QString::number(ended.processId()) + "-B";
+    // Of this very process's id: older than the process, so stale.
+    const QString own = "lib/2011/01/02/" + prefix + QString::number(QCoreApplication::applicationPid()) + "-C";
+    const QString product = "lib/2011/01/02/D";
+    const QString shallow = "lib/2011/01/" + prefix + QString::number(ended.processId()) + "-E";
+    const QString notANumber = "lib/2011/01/02/" + prefix + "x-F";
+    for (const QString &dir : {live, stale, own, product, shallow, notANumber}) {
+        QVERIFY(QDir().mkpath(dir));
+        QVERIFY(Fixture::writeBytes(dir + "/band1_image.bin", "x"));
+    }
+    // A staging name on a file, not a folder.
+    QVERIFY(Fixture::writeBytes("lib/2011/01/02/" + prefix + QString::number(ended.processId()) + "-G", "x"));
+
+    ProductMng lib;
+    QVERIFY(lib.init("param", "lib"));
+    QCOMPARE(lib.removeStaleStaging(), 2);
+    for (const QString &dir : {live, product, shallow, notANumber})
+        QVERIFY2(QFileInfo::exists(dir + "/band1_image.bin"), qPrintable(dir));
+    QVERIFY(!QFileInfo::exists(stale));
+    QVERIFY(!QFileInfo::exists(own));
+    QVERIFY(QFileInfo::exists("lib/2011/01/02/" + prefix + QString::number(ended.processId()) + "-G"));
+    sleeper.kill();
+    sleeper.waitForFinished();
+}
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsSet("PLUMAR_STAGING_CHILD"))
+        return stagingChild(argc, argv);
+    QApplication app(argc, argv);
+    TstDamagedProducts test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_damagedproducts.moc"
