@@ -37,12 +37,7 @@ void T2CAIProductInfo::setBand()
 
 int T2CAIProductInfo::readCount(hid_t fileId, const char *path, int &count, const char *what)
 {
-    QVector<qint64> dims;
-    qint64 elements = 1;
-    const bool known = tlkfuncReadDims(fileId, path, dims) == 0;
-    for (const qint64 d : qAsConst(dims))
-        elements *= d;
-    if (!known || elements != 1 || tlkfuncReadi4s(fileId, path, count) != 0) {
+    if (!holdsOneValue(fileId, path) || tlkfuncReadi4s(fileId, path, count) != 0) {
         qDebug().noquote() << QStringLiteral("read err :") + QLatin1String(what);
         return RESULT_READ;
     }
@@ -59,21 +54,14 @@ int T2CAIProductInfo::readCounts(hid_t fileId, std::initializer_list<CountRead> 
 
 bool T2CAIProductInfo::hasPixelShape(hid_t fileId, const char *path, int lines, int pixels, int per)
 {
-    if (lines <= 0 || pixels <= 0 || per <= 0)
+    if (lines <= 0 || pixels <= 0 || per <= 0) {
+        qDebug() << "read err :" << path << "for" << lines << "lines of" << pixels << "pixels";
         return false;
-    QVector<qint64> dims;
-    if (tlkfuncReadDims(fileId, path, dims) != 0)
-        return false;
-    const qint64 l = lines;
-    const qint64 p = pixels;
-    const qint64 samples = l * p;
-    using Shape = QVector<qint64>;
-    const bool ok = per == 1 ? (dims == Shape{l, p} || dims == Shape{samples})
-                             : (dims == Shape{l, p, per} || dims == Shape{samples, per} || dims == Shape{samples * per});
-    if (!ok)
-        qDebug() << "read err :" << path << "has the extents" << dims << "for" << lines << "lines of" << pixels
-                 << "pixels" << (per > 1 ? QStringLiteral("x %1").arg(per) : QString());
-    return ok;
+    }
+    QVector<qint64> shape{lines, pixels};
+    if (per > 1)
+        shape.append(per);
+    return hasShape(fileId, path, shape);
 }
 
 int T2CAIProductInfo::readMetaIntegers(const QVector<QPair<QString, int *>> &integers,

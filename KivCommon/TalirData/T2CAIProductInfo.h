@@ -36,8 +36,8 @@ public:
     int m_lastBand = 10;
 
 protected:
-    // Reads a count: a dataset of exactly one 32-bit integer (a list of
-    // counts says nothing about the image). 0, or -300 after the debug line
+    // Reads a count: a dataset of one 32-bit integer (a list of counts says
+    // nothing about the image). 0, or -300 after the debug line
     // "read err :" + what.
     static int readCount(hid_t fileId, const char *path, int &count, const char *what);
     // A count to read: its dataset, where it goes, what the log line names.
@@ -57,11 +57,9 @@ protected:
             out.append(double(v));
         return out;
     }
-    // True when a dataset holds `per` values for each of lines x pixels
-    // samples, as an image ([lines][pixels], with [per] after it when per is
-    // above 1), or as a list of the samples ([lines * pixels] or
-    // [lines * pixels][per]) or of all values ([lines * pixels * per]).
-    // Both counts must be positive; nothing is read.
+    // True when a dataset is an image of lines x pixels samples
+    // ([lines][pixels], with [per] after it when a sample has per values);
+    // both counts must be positive. Nothing is read.
     static bool hasPixelShape(hid_t fileId, const char *path, int lines, int pixels, int per = 1);
     // Reads the named integers and texts of the metadata file, in document
     // order (a later element overrides an earlier one; non-numeric text

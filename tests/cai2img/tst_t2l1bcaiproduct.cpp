@@ -327,35 +327,44 @@ void TstT2L1BCAIProduct::countsMustAgreeWithTheLists_data()
 {
     QTest::addColumn<Counts>("counts");
     QTest::addColumn<QStringList>("transposed");
+    QTest::addColumn<QStringList>("flat");
     QTest::addColumn<int>("result");
     const QStringList none;
-    QTest::newRow("as written") << Counts{} << none << 0;
+    QTest::newRow("as written") << Counts{} << none << none << 0;
     // Counts that describe fewer pixels than every list holds: the viewer
     // would read the bands by them.
-    QTest::newRow("pixels fewer than the lists") << Counts{{"/FrameAttribute/numPixel_FWD", 4}} << none << -300;
+    QTest::newRow("pixels fewer than the lists") << Counts{{"/FrameAttribute/numPixel_FWD", 4}} << none << none << -300;
     QTest::newRow("lines and pixels swapped")
-        << Counts{{"/FrameAttribute/numPixel_BWD", 7}, {"/FrameAttribute/numLine_BWD", 5}} << none << -300;
+        << Counts{{"/FrameAttribute/numPixel_BWD", 7}, {"/FrameAttribute/numLine_BWD", 5}} << none << none << -300;
     QTest::newRow("both negative") << Counts{{"/FrameAttribute/numPixel_FWD", -6}, {"/FrameAttribute/numLine_FWD", -4}}
-                                   << none << -300;
-    QTest::newRow("zero lines") << Counts{{"/FrameAttribute/numLine_BWD", 0}} << none << -300;
+                                   << none << none << -300;
+    QTest::newRow("zero lines") << Counts{{"/FrameAttribute/numLine_BWD", 0}} << none << none << -300;
     // Every list of a view holds as many values as the counts say, but as an
     // image of the other shape.
     QTest::newRow("lists transposed")
         << Counts{} << QStringList{"/ImageGeometry/latitude_FWD", "/ImageGeometry/longitude_FWD",
                                    "/ImageData_FWD/band01", "/ImageData_FWD/band02", "/ImageData_FWD/band03",
                                    "/ImageData_FWD/band04", "/ImageData_FWD/band05"}
-        << -300;
+        << none << -300;
+    // Or as one list of all the pixels.
+    QTest::newRow("lists flat") << Counts{} << none
+                                << QStringList{"/ImageGeometry/latitude_BWD", "/ImageGeometry/longitude_BWD",
+                                               "/ImageData_BWD/band06"}
+                                << -300;
 }
 
 void TstT2L1BCAIProduct::countsMustAgreeWithTheLists()
 {
     QFETCH(Counts, counts);
     QFETCH(QStringList, transposed);
+    QFETCH(QStringList, flat);
     QFETCH(int, result);
     Fixture::T2L1BCAIProduct p;
     p.counts = counts;
     for (const QString &t : transposed)
         p.edits.transposed.insert(t);
+    for (const QString &f : flat)
+        p.edits.flat.insert(f);
     auto r = record(p);
     QVERIFY(r);
     QCOMPARE(readProduct(*r).result, result);

@@ -309,14 +309,18 @@ void TstT2L2CAIAERPProduct::countsMustAgreeWithTheLists_data()
     QTest::addColumn<int>("pixels");
     QTest::addColumn<int>("lines");
     QTest::addColumn<QStringList>("transposed");
+    QTest::addColumn<QStringList>("flat");
     QTest::addColumn<int>("result");
-    QTest::newRow("as written") << 4 << 3 << QStringList() << 0;
+    const QStringList none;
+    QTest::newRow("as written") << 4 << 3 << none << none << 0;
     // The counts name as many pixels as the lists hold, but not their shape.
-    QTest::newRow("both negative") << -4 << -3 << QStringList() << -300;
-    QTest::newRow("swapped") << 3 << 4 << QStringList() << -300;
-    QTest::newRow("fewer") << 2 << 3 << QStringList() << -300;
-    QTest::newRow("records transposed") << 4 << 3 << QStringList{"/AerosolProperty/aotFine"} << -300;
-    QTest::newRow("usedData transposed") << 4 << 3 << QStringList{"/AerosolProperty/usedData"} << -300;
+    QTest::newRow("both negative") << -4 << -3 << none << none << -300;
+    QTest::newRow("swapped") << 3 << 4 << none << none << -300;
+    QTest::newRow("fewer") << 2 << 3 << none << none << -300;
+    QTest::newRow("records transposed") << 4 << 3 << QStringList{"/AerosolProperty/aotFine"} << none << -300;
+    QTest::newRow("usedData transposed") << 4 << 3 << QStringList{"/AerosolProperty/usedData"} << none << -300;
+    // A record as one list of all its values.
+    QTest::newRow("record flat") << 4 << 3 << none << QStringList{"/AerosolProperty/aotSea"} << -300;
 }
 
 void TstT2L2CAIAERPProduct::countsMustAgreeWithTheLists()
@@ -324,12 +328,15 @@ void TstT2L2CAIAERPProduct::countsMustAgreeWithTheLists()
     QFETCH(int, pixels);
     QFETCH(int, lines);
     QFETCH(QStringList, transposed);
+    QFETCH(QStringList, flat);
     QFETCH(int, result);
     Fixture::T2L2AERPProduct p = product();
     // The counts as the file gives them; the lists stay 3 lines of 4.
     p.counts = {{"/FrameAttribute/numPixel", pixels}, {"/FrameAttribute/numLine", lines}};
     for (const QString &t : transposed)
         p.edits.transposed.insert(t);
+    for (const QString &f : flat)
+        p.edits.flat.insert(f);
     auto r = record(p);
     QVERIFY(r);
     QCOMPARE(readProduct(*r).result, result);
