@@ -57,6 +57,8 @@ private slots:
     void initTestCase() { QVERIFY(m_ws.setUp()); }
     void init() { QVERIFY(m_ws.startFunction()); }
     void constructorValues();
+    void initFromFileName_data();
+    void initFromFileName();
     void wordBits_data();
     void wordBits();
     void outputFiles();
@@ -91,6 +93,37 @@ void TstT2L2CAICLDDProduct::constructorValues()
     QCOMPARE(r.dispItem, QString::fromUtf8("太陽光反射率(前方視)"));
     TalirData::ProductInfo *base = &r;
     QVERIFY(dynamic_cast<TalirData::T2L2CAIProductInfo *>(base));
+}
+
+void TstT2L2CAICLDDProduct::initFromFileName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("pass");
+    QTest::addColumn<int>("frame");
+    QTest::addColumn<QString>("storage");
+    const QString plain = Fixture::t2CaiL2FileName("CLDD", "20191130", 987, 65);
+    QTest::newRow("pass and frame") << plain << 987 << 65 << "lib/2019/11/30/" + plain.left(plain.indexOf('.'));
+    QString letters = plain;
+    letters.replace(23, 3, "p1x").replace(26, 3, "-3a");
+    QTest::newRow("no digits: 0") << letters << 0 << 0 << "lib/2019/11/30/" + letters.left(letters.indexOf('.'));
+}
+
+void TstT2L2CAICLDDProduct::initFromFileName()
+{
+    QFETCH(QString, name);
+    QFETCH(int, pass);
+    QFETCH(int, frame);
+    QFETCH(QString, storage);
+    QCOMPARE(TalirData::CommonUtil::judgeProdType(name), TalirData::T2L2CAI_CLDD);
+    T2L2CAICLDDProductInfo r;
+    r.fileName = name;
+    r.saveBaseDir = QStringLiteral("lib");
+    QCOMPARE(r.init(), 0);
+    QCOMPARE(r.pass, pass);
+    QCOMPARE(r.frameNum, frame);
+    QCOMPARE(r.scene, -999);
+    QCOMPARE(r.storagePath, storage);
+    QVERIFY(QFileInfo(storage).isDir());
 }
 
 void TstT2L2CAICLDDProduct::wordBits_data()
