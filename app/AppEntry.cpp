@@ -2,6 +2,7 @@
 
 #include "MainWindow.h"
 #include "MessageBoxRunner.h"
+#include "ModalHideGuard.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -23,11 +24,17 @@ bool AppEntry::setBaseDirectory(const QStringList &arguments, QString *error)
     return true;
 }
 
-int AppEntry::run(const QStringList &arguments)
+void AppEntry::prepareApplication()
 {
     QFont font = QApplication::font();
     font.setPixelSize(11);
     QApplication::setFont(font);
+    ModalHideGuard::install();
+}
+
+int AppEntry::run(const QStringList &arguments)
+{
+    prepareApplication();
 
     QString error;
     if (!setBaseDirectory(arguments, &error)) {

@@ -14,6 +14,11 @@ public:
     // window's initialisation fails, else the event loop's.
     static int run(const QStringList &arguments);
 
+    // What the application object needs before the first window: the
+    // application font, and the guard that keeps closing modal windows free
+    // of X errors.
+    static void prepareApplication();
+
     // With exactly one argument, makes it (made absolute) the current
     // directory. False, with the reason in error, when it names no
     // existing directory.

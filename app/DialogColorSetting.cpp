@@ -7,7 +7,9 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QKeyEvent>
+#include <QHeaderView>
 #include <QMessageBox>
+#include <QScreen>
 
 namespace {
 
@@ -97,6 +99,46 @@ DialogColorSetting::DialogColorSetting(QWidget *parent)
 
     setBandlist();
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    fitProductTables();
+}
+
+void DialogColorSetting::fitProductTables()
+{
+    ensurePolished();
+    const struct {
+        QTableWidget *table;
+        QStackedWidget *pages;
+    } tabs[] = {{ui->tableWidget, ui->stackedWidgetCAI},
+                {ui->tableFTS, ui->stackedWidgetFTS},
+                {ui->tableViewCAI, ui->stackedWidget_Viewer}};
+    // What each table needs: both columns as wide as their widest cell or
+    // header, with room for the border that the style sheet draws round a
+    // selected cell; the code column at least its 60 pixels; and the frame.
+    const int selectedBorder = 2 * 2 + 4;
+    int codeWidth = 60;
+    int needed = 0;
+    for (const auto &tab : tabs) {
+        QTableWidget *t = tab.table;
+        t->ensurePolished();
+        const QAbstractItemView *view = t;
+        const int code = qMax(view->sizeHintForColumn(0), t->horizontalHeader()->sectionSizeHint(0));
+        const int product = qMax(view->sizeHintForColumn(1), t->horizontalHeader()->sectionSizeHint(1));
+        codeWidth = qMax(codeWidth, code + selectedBorder);
+        needed = qMax(needed, product + selectedBorder + 2 * t->frameWidth());
+    }
+    int growth = 0;
+    for (const auto &tab : tabs)
+        growth = qMax(growth, codeWidth + needed - tab.table->width());
+    // Within the screen: the dialog never grows past its available width.
+    if (QScreen *s = screen())
+        growth = qMin(growth, s->availableGeometry().width() - minimumWidth());
+    growth = qMax(growth, 0);
+    for (const auto &tab : tabs) {
+        tab.table->setColumnWidth(0, codeWidth);
+        tab.table->resize(tab.table->width() + growth, tab.table->height());
+        tab.pages->move(tab.pages->x() + growth, tab.pages->y());
+    }
+    setFixedSize(minimumWidth() + growth, minimumHeight());
 }
 
 DialogColorSetting::~DialogColorSetting()

@@ -100,6 +100,9 @@ private:
     void loadColorSet(const ColorSetPage &page, const tag_ColorSet &current, const tag_ColorSet &defaults);
     void saveColorSet(const ColorSetPage &page, tag_ColorSet &target) const;
     void bringToFront();
+    // Widens the product tables to their longest entries (within the
+    // screen), moves the pages beside them along and sizes the dialog to fit.
+    void fitProductTables();
 
     Ui_DialogColorSetting *ui;
 };

@@ -11,6 +11,27 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include <algorithm>
+
+namespace {
+
+// Path order folder by folder: the names of one level are compared before
+// anything below them, so "a/x.h5" comes before "a-b.h5" and every listing of
+// the same tree comes out in the same order.
+bool pathLess(const QString &a, const QString &b)
+{
+    const QVector<QStringRef> pa = a.splitRef(QLatin1Char('/'));
+    const QVector<QStringRef> pb = b.splitRef(QLatin1Char('/'));
+    for (int i = 0; i < pa.size() && i < pb.size(); ++i) {
+        const int c = pa.at(i).compare(pb.at(i), Qt::CaseSensitive);
+        if (c != 0)
+            return c < 0;
+    }
+    return pa.size() < pb.size();
+}
+
+} // namespace
+
 DialogNewProduct::DialogNewProduct(QWidget *parent)
     : QDialog(parent)
     , ui(new Ui_DialogNewProduct)
@@ -160,6 +181,9 @@ int DialogNewProduct::threadGetFileList(QString &dirPath, QStringList &nameFilte
             return RESULT_NG;
         found.append(it.next());
     }
+    // The file system hands the names out in its own order; the list and the
+    // registration follow the paths instead, so that a registration repeats.
+    std::sort(found.begin(), found.end(), pathLess);
     progress.setMinMaxIndividualProgressValue(0, found.size());
     int counter = 0;
     for (const QString &path : found) {

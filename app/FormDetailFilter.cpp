@@ -4,11 +4,20 @@
 
 #include "ui_FormDetailFilter.h"
 
+#include <QGuiApplication>
+
 #include <QDateTime>
 #include <QDesktopServices>
+#include <QEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -41,6 +50,15 @@ FormDetailFilter::FormDetailFilter(QWidget *parent)
     const QIcon question = style()->standardIcon(QStyle::SP_MessageBoxQuestion);
     ui->btnMap1->setIcon(question);
     ui->btnMap2->setIcon(question);
+    // Keyboard entry in the date fields: a click selects the part under the
+    // pointer, so that typed digits replace it (a part already full takes no
+    // further digits), and a separator of the display format typed selects
+    // the next part, so that a whole date and time can be typed as shown.
+    for (QDateTimeEdit *edit : {ui->timeEditSatrtDate, ui->timeEditEndDate}) {
+        edit->installEventFilter(this);
+        if (auto *line = edit->findChild<QLineEdit *>())
+            line->installEventFilter(this);
+    }
 }
 
 FormDetailFilter::~FormDetailFilter()
@@ -77,6 +95,82 @@ void FormDetailFilter::openMapFile(QString path)
     // "#" in the name stay part of the file name.
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
         emit sigDetailExecMsgDialog(QMessageBox::Warning, tr("パスマップファイルを開くことができませんでした。\n") + path);
+}
+
+bool FormDetailFilter::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *edit = qobject_cast<QDateTimeEdit *>(watched);
+    if (edit && event->type() == QEvent::KeyPress) {
+        // The part into which the last digit went: a part filled by it has
+        // already handed the cursor on to the next one.
+        static const char *const kTypedPart = "plumarTypedPart";
+        const QString text = static_cast<QKeyEvent *>(event)->text();
+        if (text.size() == 1 && text.at(0).isDigit()) {
+            edit->setProperty(kTypedPart, edit->currentSectionIndex());
+        } else if (text.size() == 1 && QStringLiteral("/ :").contains(text)) {
+            const QVariant typed = edit->property(kTypedPart);
+            edit->setProperty(kTypedPart, QVariant());
+            int next = edit->currentSectionIndex();
+            if (!typed.isValid() || typed.toInt() == next)
+                ++next;
+            if (next < edit->sectionCount()) {
+                edit->setCurrentSectionIndex(next);
+                edit->setSelectedSection(edit->currentSection());
+            }
+            return true;
+        } else {
+            edit->setProperty(kTypedPart, QVariant());
+        }
+    }
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (auto *field = qobject_cast<QDateTimeEdit *>(watched->parent())) {
+            // Once the field has placed its cursor at the click.
+            QTimer::singleShot(0, field, [field]() {
+                if (field->hasFocus())
+                    field->setSelectedSection(field->currentSection());
+            });
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FormDetailFilter::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    // As a window of its own the pop-up carries a frame, so that it stands
+    // out from the main window beneath it.
+    if (!isWindow())
+        return;
+    QPainter painter(this);
+    QStyleOptionFrame option;
+    option.initFrom(this);
+    option.lineWidth = 1;
+    option.frameShape = QFrame::Box;
+    style()->drawPrimitive(QStyle::PE_FrameMenu, &option, &painter, this);
+}
+
+QRect FormDetailFilter::popupGeometry(const QRect &anchor, QSize size, const QRect &available)
+{
+    size = size.boundedTo(available.size());
+    int x = qMin(anchor.left(), available.left() + available.width() - size.width());
+    x = qMax(x, available.left());
+    int y = anchor.top() + anchor.height();
+    if (y + size.height() > available.top() + available.height())
+        y = qMax(available.top(), anchor.top() - size.height());
+    return QRect(QPoint(x, y), size);
+}
+
+void FormDetailFilter::popupAt(QWidget *button)
+{
+    setWindowFlags(Qt::Popup);
+    // 600 by 120, or as much as the form needs to show all of itself.
+    const QSize size = QSize(600, 120).expandedTo(minimumSizeHint());
+    const QRect anchor(button->mapToGlobal(QPoint(0, 0)), button->size());
+    QScreen *screen = QGuiApplication::screenAt(anchor.center());
+    if (!screen)
+        screen = button->screen();
+    setGeometry(popupGeometry(anchor, size, screen->availableGeometry()));
+    show();
 }
 
 void FormDetailFilter::on_btnMap1_clicked()

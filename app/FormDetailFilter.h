@@ -36,8 +36,19 @@ public:
     DetailCondition getCondition() const;
     void openMapFile(QString path);
 
+    // Shows the form as a pop-up at the button that opens it: below the
+    // button where it fits on the button's screen, above it otherwise, and
+    // never past the screen's available edges.
+    void popupAt(QWidget *button);
+    // The pop-up's place for a button at anchor (screen coordinates).
+    static QRect popupGeometry(const QRect &anchor, QSize size, const QRect &available);
+
 signals:
     void sigDetailExecMsgDialog(QMessageBox::Icon icon, QString text);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private slots:
     void on_btnMap1_clicked();

@@ -27,6 +27,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QDebug>
 #include <QDesktopServices>
 #include <QDir>
@@ -35,16 +37,28 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalMapper>
 #include <QSplitter>
 #include <QUrl>
+#include <QStatusBar>
 
 namespace {
 
 QString stopLine(const char *job, int number)
 {
     return QStringLiteral("stop function: %1[%2]").arg(QLatin1String(job)).arg(number);
+}
+
+// The window's place on a first start: about 80 % of the available screen,
+// not below the window's minimum size, centred.
+QRect firstStartGeometry(const QRect &available, const QSize &minimum)
+{
+    const QSize size = QSize(available.width() * 4 / 5, available.height() * 4 / 5).expandedTo(minimum);
+    QRect r(QPoint(0, 0), size.boundedTo(available.size().expandedTo(minimum)));
+    r.moveCenter(available.center());
+    return r;
 }
 
 bool isUnder(const QString &path, const QString &dir)
@@ -151,6 +165,13 @@ bool MainWindow::init()
     getCondition();
     viewProdTable(true);
 
+    // A first start opens at a share of the screen, centred; a saved
+    // geometry replaces it.
+    QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen)
+        setGeometry(firstStartGeometry(screen->availableGeometry(), minimumSize()));
     StateInfo::getData()->LoadStatFile(this, *m_productMng.GetProductList(), m_ftsGeometry);
 
     initMap();
@@ -221,6 +242,17 @@ void MainWindow::initMap()
     info.defZoomLevel = TalirMap::TileGrid::boundZoom(zoom, info);
 
     m_tileGrid = new TalirMap::TileGrid(ui->mapFrame->width(), ui->mapFrame->height(), &info, nullptr);
+    // Web tiles that cannot be fetched are grey; the status bar says why,
+    // naming the host, until tiles arrive again or another map is chosen.
+    connect(m_tileGrid, &TalirMap::TileGrid::tileFetchFailed, this, [this](const QString &host) {
+        m_tileNotice = tr("地図タイルを取得できませんでした（接続先：%1）。ネットワーク接続を確認してください。").arg(host);
+        ui->statusBar->showMessage(m_tileNotice);
+    });
+    connect(m_tileGrid, &TalirMap::TileGrid::tileFetchRecovered, this, [this]() {
+        if (!m_tileNotice.isEmpty() && ui->statusBar->currentMessage() == m_tileNotice)
+            ui->statusBar->clearMessage();
+        m_tileNotice.clear();
+    });
     QGeoCoordinate centre(state->centerLat, state->centerLon);
     m_tileGrid->makeTileGrid(centre);
     ui->mapLayout->addWidget(m_tileGrid);
@@ -258,7 +290,11 @@ void MainWindow::triggered_map()
     if (index < 0)
         return;
     if (m_tileGrid) {
-        m_tileGrid->initTileGrid(ui->mapFrame->width(), ui->mapFrame->height(), &app->mapInfoList[index]);
+        // The map area: the grid's own size once it is laid out (the frame
+        // around it is a few pixels larger, and the grid, already of the
+        // layout's size, gets no resize that would correct it).
+        const QSize area = m_tileGrid->isVisible() ? m_tileGrid->size() : ui->mapFrame->size();
+        m_tileGrid->initTileGrid(area.width(), area.height(), &app->mapInfoList[index]);
         m_layersCtrl->MapTypeChange();
         m_tileGrid->makeTileGrid();
         app->selectMapNo = index;
@@ -539,13 +575,17 @@ void MainWindow::onHorizontalHeaderSectionClicked(int column)
 
 void MainWindow::on_btnLayoutFilter_clicked()
 {
+    // Folded, only the row of the fold button stays; the filters go whole
+    // and come back whole.
     if (m_filterFrameOpen) {
+        ui->frame_5->hide();
         ui->filterFrame1->setMinimumHeight(15);
         ui->filterFrame1->setMaximumHeight(15);
         ui->btnLayoutFilter->setText(QStringLiteral("+"));
         ui->mapFrame->resize(ui->mapFrame->width(), ui->mapFrame->height() + 30);
         m_filterFrameOpen = false;
     } else {
+        ui->frame_5->show();
         ui->filterFrame1->setMinimumHeight(70);
         ui->filterFrame1->setMaximumHeight(70);
         ui->btnLayoutFilter->setText(QStringLiteral("-"));
@@ -559,11 +599,7 @@ void MainWindow::on_btnDetail_pressed()
 {
     if (!m_detailFilter)
         return;
-    m_detailFilter->setWindowFlags(Qt::Popup);
-    const int x = geometry().x() + 20 + ui->btnDetail->x();
-    const int y = ui->mapFrame->mapToGlobal(QPoint(0, ui->mapFrame->height())).y();
-    m_detailFilter->setGeometry(x, y, 600, 120);
-    m_detailFilter->show();
+    m_detailFilter->popupAt(ui->btnDetail);
 }
 
 // ------------------------------------------------------------- registration
@@ -1010,7 +1046,7 @@ void MainWindow::on_btnMapClear_clicked()
 {
     if (!m_layersCtrl || (m_layersCtrl->GetLayerItemCount() == 0 && m_layersCtrl->GetPointItemCount() == 0))
         return;
-    if (!ask(tr("地図上の観測データ表示をクリアしますが、よろしいでしょうか？")))
+    if (!ask(tr("地図上の観測データ表示をクリアしますがよろしいでしょうか？")))
         return;
     m_colorBarMap.clear();
     m_layersCtrl->SetIsVisibleColorBar(false);

@@ -196,6 +196,8 @@ private:
     FormDetailFilter *m_detailFilter = nullptr;
     QByteArray m_ftsGeometry;
     OpenViewers m_viewers{m_ftsGeometry};
+    // The status bar's notice about web tiles that could not be fetched.
+    QString m_tileNotice;
 
     QVector<TalirData::ProductInfo *> m_drawnList;
     QVector<Overwrite> m_overwrites;

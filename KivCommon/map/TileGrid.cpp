@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QUrl>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -49,8 +50,14 @@ void TileGrid::initTileGrid(int width, int height, MapInfo *info)
 {
     m_dispWidth = width;
     m_dispHeight = height;
-    if (info)
+    if (info) {
+        // The failures of the map being replaced are no longer shown.
+        if (m_failing) {
+            m_failing = false;
+            emit tileFetchRecovered();
+        }
         m_mapInfo = *info;
+    }
     m_zoomLevel = boundZoom(m_zoomLevel, m_mapInfo);
     m_geoTool.reset(new GeoTool(m_mapInfo.mapType, m_tileSize));
     setMouseTracking(true);
@@ -147,14 +154,18 @@ QRect TileGrid::calcGridExtent()
 
     QPoint c(0, 0);
     centerPixel(c);
-    if (polar) {
-        const int hw = m_dispWidth / 2;
-        const int hh = m_dispHeight / 2;
-        c.setX(qMax(c.x(), worldTL.x() + hw));
-        c.setY(qMax(c.y(), worldTL.y() + hh));
-        c.setX(qMin(c.x(), worldBR.x() - hw));
-        c.setY(qMin(c.y(), worldBR.y() - hh));
-    }
+    // Every projection keeps the centre half a display inside its world, so
+    // that no drag, zoom, resize or change of base map shows more empty space
+    // than the world's shape forces; a world smaller than the display is
+    // centred below.
+    // The display reaches width / 2 left of the centre and the rest right of
+    // it (one more for an odd width); the same down.
+    const int hw = m_dispWidth / 2;
+    const int hh = m_dispHeight / 2;
+    c.setX(qMax(c.x(), worldTL.x() + hw));
+    c.setY(qMax(c.y(), worldTL.y() + hh));
+    c.setX(qMin(c.x(), worldBR.x() - (m_dispWidth - hw)));
+    c.setY(qMin(c.y(), worldBR.y() - (m_dispHeight - hh)));
     if (worldBR.x() < m_dispWidth)
         c.setX(worldBR.x() / 2);
     if (worldBR.y() < m_dispHeight)
@@ -192,6 +203,7 @@ QRect TileGrid::calcGridExtent()
 void TileGrid::updateGridTile(bool clearCache)
 {
     m_built = true;
+    m_failureReportedInRebuild = false;
     m_tiles.clear();
     if (clearCache)
         m_cache.clear();
@@ -215,6 +227,8 @@ void TileGrid::updateGridTile(bool clearCache)
             if (!tile) {
                 tile = std::make_shared<Tile>(kTileSize, m_fetcher);
                 if (m_mapInfo.isWeb) {
+                    const Tile *t = tile.get();
+                    connect(tile.get(), &Tile::finishWebImage, this, [this, t]() { webTileAnswered(t); });
                     connect(tile.get(), &Tile::finishWebImage, this, &TileGrid::updateWebImage);
                     tile->LoadTileWeb(x, y, m_zoomLevel, m_mapInfo.mapPath, m_mapInfo.tileExt);
                 } else {
@@ -274,6 +288,30 @@ double TileGrid::GetPixelPer1Deg()
     return pixels / km;
 }
 
+QString TileGrid::webHost() const
+{
+    const QUrl url(m_mapInfo.mapPath);
+    if (url.host().isEmpty())
+        return m_mapInfo.mapPath;
+    return url.port() >= 0 ? url.host() + QLatin1Char(':') + QString::number(url.port()) : url.host();
+}
+
+void TileGrid::webTileAnswered(const Tile *tile)
+{
+    if (tile->getTileInfo().getExist()) {
+        if (m_failing) {
+            m_failing = false;
+            emit tileFetchRecovered();
+        }
+        return;
+    }
+    if (m_failureReportedInRebuild)
+        return;
+    m_failureReportedInRebuild = true;
+    m_failing = true;
+    emit tileFetchFailed(webHost());
+}
+
 void TileGrid::updateWebImage()
 {
     repaint();
@@ -284,8 +322,10 @@ void TileGrid::paintEvent(QPaintEvent *)
     if (m_tiles.isEmpty())
         return;
     QPainter painter(this);
-    const QPoint origin(m_offset.x() - (m_columns * kTileSize - m_dispWidth) / 2,
-                        m_offset.y() - (m_rows * kTileSize - m_dispHeight) / 2);
+    // World pixel (x, y) lands at (x - cx + width / 2, y - cy + height / 2),
+    // as the cursor report has it, for odd display sizes as well.
+    const QPoint origin(m_offset.x() - (m_columns * kTileSize / 2 - m_dispWidth / 2),
+                        m_offset.y() - (m_rows * kTileSize / 2 - m_dispHeight / 2));
     for (int i = 0; i < m_rows; ++i) {
         for (int j = 0; j < m_columns; ++j) {
             const int index = i * m_columns + j;

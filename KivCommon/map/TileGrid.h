@@ -72,6 +72,12 @@ signals:
     void TileGridUpdated();
     void updateDispRange();
     void updateScrollPos(QPoint pt);
+    // A web tile could not be fetched (no route, no such host, time limit,
+    // HTTP error, no picture): at most once per rebuild, with the host asked.
+    void tileFetchFailed(const QString &host);
+    // After a reported failure: a web tile arrived again, or the failing map
+    // was replaced.
+    void tileFetchRecovered();
 
 public slots:
     void updateWebImage();
@@ -89,6 +95,10 @@ private:
     QGeoCoordinate fitCenter(const QGeoCoordinate &c) const;
     // World pixel of the centre, or false.
     bool centerPixel(QPoint &p) const;
+    // The answer of a web tile: reports failures and recoveries.
+    void webTileAnswered(const Tile *tile);
+    // Host (and port) of the current web map, for the failure report.
+    QString webHost() const;
 
     QVector<TileCache::TilePtr> m_tiles;
     TileCache m_cache;
@@ -107,6 +117,10 @@ private:
     bool m_dragging = false;
     // makeTileGrid has run: resizes and wheel events rebuild only from then on.
     bool m_built = false;
+    // A failure has been reported in the current rebuild / since the last
+    // recovery.
+    bool m_failureReportedInRebuild = false;
+    bool m_failing = false;
 };
 
 } // namespace TalirMap

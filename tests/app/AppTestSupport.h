@@ -20,7 +20,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateTimeEdit>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QtTest>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -207,6 +210,30 @@ void whenShown(std::function<void(T *)> f)
         }
     });
     timer->start(5);
+}
+
+// Clicks into part `part` (0 year, 1 month, 2 day, 3 hour, 4 minute, 5
+// second) of a date field shown as "yyyy/MM/dd H:mm:ss" and types text, as
+// a person does with mouse and keyboard.
+inline void typeIntoDatePart(QDateTimeEdit *edit, int part, const QString &text)
+{
+    auto *line = edit->findChild<QLineEdit *>();
+    const QString shown = line->text();
+    const QStringList pieces = shown.split(QRegularExpression(QStringLiteral("[/ :]")));
+    int start = 0;
+    for (int i = 0; i < part; ++i)
+        start += pieces.at(i).size() + 1;
+    // The middle of the part, behind the line edit's margin of 2 pixels.
+    const QFontMetrics fm(line->font());
+    const int x = 2 + fm.horizontalAdvance(shown.left(start)) + fm.horizontalAdvance(pieces.at(part)) / 2;
+    QTest::mouseClick(line, Qt::LeftButton, Qt::NoModifier, QPoint(x, line->height() / 2));
+    QCoreApplication::processEvents();
+    // Keys go where the keyboard sends them: to the widget with the focus.
+    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : edit;
+    for (const QChar c : text) {
+        QTest::keyClick(target, c.toLatin1());
+        QCoreApplication::processEvents();
+    }
 }
 
 // The texts of a menu's entries, a checked one marked by "*".

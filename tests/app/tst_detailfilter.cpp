@@ -42,6 +42,10 @@ private slots:
     void pathNumbers_data();
     void pathNumbers();
     void validatorRefusesDoubleCommas();
+    void typedDigits_data();
+    void typedDigits();
+    void popupGeometry_data();
+    void popupGeometry();
     void passMapMissingWarns();
     void passMapOpensTheNamedFile();
 };
@@ -112,6 +116,72 @@ void TestDetailFilter::validatorRefusesDoubleCommas()
     edit->setFocus();
     QTest::keyClicks(edit, QStringLiteral("1,,2a,3"));
     QCOMPARE(edit->text(), QStringLiteral("1,2,3"));
+}
+
+void TestDetailFilter::typedDigits_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("part");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDateTime>("expected");
+    const auto at = [](int y, int mo, int d, int h, int mi, int s) {
+        return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC);
+    };
+    // Both fields start at 2024/06/15 10:20:30.
+    QTest::newRow("start year") << "timeEditSatrtDate" << 0 << "2019" << at(2019, 6, 15, 10, 20, 30);
+    QTest::newRow("start month") << "timeEditSatrtDate" << 1 << "11" << at(2024, 11, 15, 10, 20, 30);
+    QTest::newRow("start day") << "timeEditSatrtDate" << 2 << "03" << at(2024, 6, 3, 10, 20, 30);
+    QTest::newRow("start hour, one digit") << "timeEditSatrtDate" << 3 << "7" << at(2024, 6, 15, 7, 20, 30);
+    QTest::newRow("start hour, two digits") << "timeEditSatrtDate" << 3 << "23" << at(2024, 6, 15, 23, 20, 30);
+    QTest::newRow("end year") << "timeEditEndDate" << 0 << "1999" << at(1999, 6, 15, 10, 20, 30);
+    QTest::newRow("end minute") << "timeEditEndDate" << 4 << "05" << at(2024, 6, 15, 10, 5, 30);
+    QTest::newRow("end second") << "timeEditEndDate" << 5 << "59" << at(2024, 6, 15, 10, 20, 59);
+    QTest::newRow("end, everything from the year on")
+        << "timeEditEndDate" << 0 << "2021/03/04 5:06:07" << at(2021, 3, 4, 5, 6, 7);
+}
+
+// A click into a part of a date field and digits typed replace that part,
+// in the display format "yyyy/MM/dd H:mm:ss"; the condition follows.
+void TestDetailFilter::typedDigits()
+{
+    QFETCH(QString, field);
+    QFETCH(int, part);
+    QFETCH(QString, typed);
+    QFETCH(QDateTime, expected);
+    FormDetailFilter f;
+    child<QGroupBox>(f, "grpDate")->setChecked(true);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    auto *edit = f.findChild<QDateTimeEdit *>(field);
+    QCOMPARE(edit->displayFormat(), QStringLiteral("yyyy/MM/dd H:mm:ss"));
+    edit->setDateTime(QDateTime(QDate(2024, 6, 15), QTime(10, 20, 30), Qt::UTC));
+    AppTest::typeIntoDatePart(edit, part, typed);
+    QCOMPARE(edit->dateTime(), expected);
+    const DetailCondition c = f.getCondition();
+    QCOMPARE(field == QLatin1String("timeEditEndDate") ? c.periodEnd : c.periodStart,
+             expected.toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"))
+                 + (field == QLatin1String("timeEditEndDate") ? QStringLiteral(".999") : QStringLiteral(".000")));
+}
+
+void TestDetailFilter::popupGeometry_data()
+{
+    QTest::addColumn<QRect>("button");
+    QTest::addColumn<QRect>("expected");
+    // A screen of 1280 x 1000 from (0, 24) and a pop-up of 680 x 135.
+    QTest::newRow("room below") << QRect(100, 500, 80, 22) << QRect(100, 522, 680, 135);
+    QTest::newRow("near the right edge") << QRect(900, 500, 80, 22) << QRect(600, 522, 680, 135);
+    QTest::newRow("left of the screen") << QRect(-50, 500, 80, 22) << QRect(0, 522, 680, 135);
+    QTest::newRow("near the bottom") << QRect(100, 900, 80, 22) << QRect(100, 765, 680, 135);
+    QTest::newRow("just fits below") << QRect(100, 867, 80, 22) << QRect(100, 889, 680, 135);
+    QTest::newRow("one pixel short below") << QRect(100, 868, 80, 22) << QRect(100, 733, 680, 135);
+    QTest::newRow("no room above either") << QRect(100, 100, 80, 900) << QRect(100, 24, 680, 135);
+}
+
+void TestDetailFilter::popupGeometry()
+{
+    QFETCH(QRect, button);
+    QFETCH(QRect, expected);
+    QCOMPARE(FormDetailFilter::popupGeometry(button, QSize(680, 135), QRect(0, 24, 1280, 1000)), expected);
 }
 
 void TestDetailFilter::passMapMissingWarns()

@@ -52,6 +52,7 @@ private slots:
     void directoryTabChecks();
     void scanFindsProductFiles_data();
     void scanFindsProductFiles();
+    void scanListsSortedByPath();
     void scanLimit_data();
     void scanLimit();
     void copyChoiceFollowsTheTab();
@@ -168,6 +169,37 @@ void TestDialogs::scanFindsProductFiles()
     QCOMPARE(d.fileList.contains(dir + QStringLiteral("/sub/deep.h5")), subDirs);
     const QString shown = child<QTextBrowser>(d, "txtFileNameList")->toPlainText();
     QCOMPARE(shown.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), expected);
+}
+
+// Whatever order the file system keeps, the list and the registration follow
+// the paths, folder by folder.
+void TestDialogs::scanListsSortedByPath()
+{
+    const QString dir = scratch(QStringLiteral("tree-sorted"));
+    QDir(dir).removeRecursively();
+    // Written in an order unlike the sorted one; "a-b" sorts after the folder
+    // "a" although "-" comes before "/".
+    const QStringList written{"z.h5", "b/y.h5", "a-b.h5", "a/z.h5", "a/c/b.h5", "B.h5", "a/m.01", "b.h5", "a0.h5"};
+    for (const QString &name : written)
+        QVERIFY(AppTest::writeText(dir + QLatin1Char('/') + name, "x"));
+    QStringList expected{"B.h5", "a/c/b.h5", "a/m.01", "a/z.h5", "a-b.h5", "a0.h5", "b/y.h5", "b.h5", "z.h5"};
+    for (QString &name : expected)
+        name.prepend(dir + QLatin1Char('/'));
+
+    BoxRecorder boxes;
+    for (int round = 0; round < 2; ++round) {
+        DialogNewProduct d;
+        child<QTabWidget>(d, "tabFileDirectory")->setCurrentIndex(1);
+        child<QLineEdit>(d, "txtDirePath")->setText(dir);
+        click(d, "btnRead");
+        QCOMPARE(QStringList(d.fileList.begin(), d.fileList.end()), expected);
+        QCOMPARE(child<QTextBrowser>(d, "txtFileNameList")->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+                 expected);
+        // Files added later land in their place, not at the end.
+        QVERIFY(AppTest::writeText(dir + QStringLiteral("/a/d.h5"), "x"));
+        expected.insert(2, dir + QStringLiteral("/a/d.h5"));
+    }
+    QVERIFY(boxes.boxes.isEmpty());
 }
 
 void TestDialogs::scanLimit_data()

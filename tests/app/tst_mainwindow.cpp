@@ -9,10 +9,12 @@
 
 #include "GridImageFixture.h"
 #include "ProductSettingFixture.h"
+#include "../map/TestTileServer.h"
 
 #include "TalirData/T2L2CAIAERPProductInfo.h"
 #include "TalirData/T2L2CAICLDDProductInfo.h"
 #include "map/LayersCtrl.h"
+#include "map/Tile.h"
 #include "map/TileGrid.h"
 
 #include <QAction>
@@ -25,6 +27,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
 #include <QtTest>
@@ -111,6 +114,7 @@ private slots:
     void mapJobDefersRedraws();
     void clearAndSwitchMap();
     void closeSavesState();
+    void webTileNotice();
 };
 
 void TestMainWindow::initTestCase()
@@ -715,6 +719,11 @@ void TestMainWindow::clearAndSwitchMap()
     BoxRecorder boxes;
     QTest::mouseClick(child<QPushButton>(*w, "btnMapView"), Qt::LeftButton);
     QVERIFY(p->isOnMap);
+    // The filter button's question keeps its comma; the clear button's has none.
+    boxes.answer(QMessageBox::No);
+    QTest::mouseClick(child<QPushButton>(*w, "btnFilter"), Qt::LeftButton);
+    QCOMPARE(boxes.boxes.last().text, QStringLiteral("地図上に表示中の観測データをクリアしますが、よろしいでしょうか？"));
+    QVERIFY(p->isOnMap);
 
     // The base map menu switches the grid and the selection in memory.
     QMenu *maps = w->findChild<QMenu *>(QStringLiteral("menuMap"));
@@ -729,7 +738,7 @@ void TestMainWindow::clearAndSwitchMap()
 
     boxes.answer(QMessageBox::No);
     QTest::mouseClick(child<QPushButton>(*w, "btnMapClear"), Qt::LeftButton);
-    QCOMPARE(boxes.boxes.last().text, QStringLiteral("地図上の観測データ表示をクリアしますが、よろしいでしょうか？"));
+    QCOMPARE(boxes.boxes.last().text, QStringLiteral("地図上の観測データ表示をクリアしますがよろしいでしょうか？"));
     QVERIFY(p->isOnMap);
     boxes.answer(QMessageBox::Yes);
     QTest::mouseClick(child<QPushButton>(*w, "btnMapClear"), Qt::LeftButton);
@@ -749,6 +758,7 @@ void TestMainWindow::closeSavesState()
     addProduct(*w, TalirData::T1L1BCAI, "TALIR", "CAI", "b");
     a->isChecked = true;
     w->show();
+    w->tileGrid()->updateTileCenter(QGeoCoordinate(85.0, 180.0));
 
     // The colour dialog open with the user keeping the edits: the window
     // stays open and saves nothing.
@@ -770,8 +780,76 @@ void TestMainWindow::closeSavesState()
     QCOMPARE(state.value(QStringLiteral("checked/0")).toBool(), true);
     QCOMPARE(state.value(QStringLiteral("checked/1")).toBool(), false);
     QCOMPARE(state.value(QStringLiteral("map/zoomlevel")).toInt(), w->tileGrid()->getZoomLevel());
+    // The centre asked for lies at the world's corner; the one written is
+    // the fitted one that the map showed.
+    QCOMPARE(state.value(QStringLiteral("map/center_lat")).toDouble(), w->tileGrid()->GetCenterCoord().latitude());
+    QCOMPARE(state.value(QStringLiteral("map/center_lon")).toDouble(), w->tileGrid()->GetCenterCoord().longitude());
+    QVERIFY(state.value(QStringLiteral("map/center_lat")).toDouble() < 84.0);
+    QVERIFY(state.value(QStringLiteral("map/center_lon")).toDouble() < 179.0);
     QCOMPARE(state.value(QStringLiteral("map/mapselectno")).toInt(), 0);
     QVERIFY(state.contains(QStringLiteral("geometry/main")));
+}
+
+// A web base map whose server refuses: the status bar names the host once
+// the tiles have failed, the notice goes when tiles arrive again, and comes
+// back and goes again with the switch to the local map.
+void TestMainWindow::webTileNotice()
+{
+    TestTileServer server;
+    QVERIFY(server.start());
+    const quint16 port = server.port();
+    QVERIFY(server.refuse());
+    QByteArray ini = AppTest::testUserAppIni();
+    ini.replace("http://127.0.0.1:9/xyz", QStringLiteral("http://127.0.0.1:%1/tiles").arg(port).toUtf8());
+    QVERIFY(AppTest::makeBaseDir(base(), ini));
+    auto w = start();
+    QVERIFY(w);
+    w->show();
+    QStatusBar *bar = child<QStatusBar>(*w, "statusBar");
+    QVERIFY(bar->currentMessage().isEmpty());
+    const auto settled = [&]() {
+        for (const auto &t : w->tileGrid()->gridTiles())
+            if (t->isPending())
+                return false;
+        return true;
+    };
+    QMenu *maps = w->findChild<QMenu *>(QStringLiteral("menuMap"));
+    const auto choose = [&](const QString &name) {
+        for (QAction *a : maps->actions())
+            if (a->text() == name)
+                a->trigger();
+    };
+    const QString notice = QStringLiteral("地図タイルを取得できませんでした（接続先：127.0.0.1:%1）。ネットワーク接続を確認してください。").arg(port);
+
+    choose(QStringLiteral("Web/Test"));
+    QTRY_VERIFY_WITH_TIMEOUT(settled(), 10000);
+    QCOMPARE(bar->currentMessage(), notice);
+
+    QVERIFY(server.serve());
+    w->tileGrid()->updateTileCenter(QGeoCoordinate(20.0, 40.0));
+    QTRY_VERIFY_WITH_TIMEOUT(settled(), 10000);
+    QVERIFY(w->tileGrid()->gridTiles().first()->getTileInfo().getExist());
+    QVERIFY(bar->currentMessage().isEmpty());
+
+    // Failing again; another message shown meanwhile is left alone by the
+    // recovery.
+    QVERIFY(server.refuse());
+    w->tileGrid()->makeTileGrid(QGeoCoordinate(-20.0, 40.0));
+    QTRY_VERIFY_WITH_TIMEOUT(settled(), 10000);
+    QCOMPARE(bar->currentMessage(), notice);
+    bar->showMessage(QStringLiteral("other"));
+    QVERIFY(server.serve());
+    w->tileGrid()->updateTileCenter(QGeoCoordinate(-30.0, 40.0));
+    QTRY_VERIFY_WITH_TIMEOUT(settled(), 10000);
+    QCOMPARE(bar->currentMessage(), QStringLiteral("other"));
+
+    // The switch to the local map takes a standing notice away.
+    QVERIFY(server.refuse());
+    w->tileGrid()->updateTileCenter(QGeoCoordinate(30.0, 40.0));
+    QTRY_VERIFY_WITH_TIMEOUT(settled(), 10000);
+    QCOMPARE(bar->currentMessage(), notice);
+    choose(QStringLiteral("Local/Test"));
+    QVERIFY(bar->currentMessage().isEmpty());
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -153,8 +153,11 @@ private slots:
         enter("form", true);
         DialogColorSetting d;
         QCOMPARE(d.windowTitle(), QString::fromUtf8("カラ\u2015設定"));
-        QCOMPARE(d.minimumSize(), QSize(1000, 554));
-        QCOMPARE(d.maximumSize(), QSize(1000, 554));
+        // Fixed in size: 554 high, and at least 1000 wide (wider when the
+        // product names need it).
+        QCOMPARE(d.minimumSize(), d.maximumSize());
+        QCOMPARE(d.minimumHeight(), 554);
+        QVERIFY(d.minimumWidth() >= 1000);
         QVERIFY(!(d.windowFlags() & Qt::WindowContextHelpButtonHint));
         QVERIFY(d.styleSheet().contains("#4fa2a9"));
         QCOMPARE(child<QTabWidget>(d, "tabColorWidget")->currentWidget()->objectName(), QString("tabMap"));
@@ -168,7 +171,7 @@ private slots:
             QCOMPARE(table->horizontalHeaderItem(1)->text(), QString::fromUtf8("プロダクト"));
             QCOMPARE(table->currentRow(), 0);
             QVERIFY(!(table->item(0, 1)->flags() & Qt::ItemIsEditable));
-            QCOMPARE(table->columnWidth(0), 60);
+            QVERIFY(table->columnWidth(0) >= 60);
         }
         QCOMPARE(child<QTableWidget>(d, "tableWidget")->item(9, 1)->text(),
                  QString::fromUtf8("TALIR-2 ZANTO-CAI-2 L2 エアロソル特性プロダクト"));

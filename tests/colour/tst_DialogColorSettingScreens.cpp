@@ -26,7 +26,7 @@ private:
     {
         QCoreApplication::processEvents();
         const QImage image = d.grab().toImage();
-        QCOMPARE(image.size(), QSize(1000, 554));
+        QCOMPARE(image.size(), QSize(d.width(), 554));
         QVERIFY(image.save(m_dir + "/" + name + ".png"));
         ++m_count;
     }

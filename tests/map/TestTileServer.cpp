@@ -7,6 +7,11 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 TestTileServer::TestTileServer(QObject *parent)
     : QTcpServer(parent)
 {
@@ -19,14 +24,52 @@ TestTileServer::TestTileServer(QObject *parent)
     });
 }
 
+TestTileServer::~TestTileServer()
+{
+    if (m_reserved >= 0)
+        ::close(m_reserved);
+}
+
 bool TestTileServer::start()
 {
-    return listen(QHostAddress::LocalHost, 0);
+    if (!listen(QHostAddress::LocalHost, 0))
+        return false;
+    m_port = serverPort();
+    return true;
 }
 
 QString TestTileServer::baseUrl() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(serverPort());
+    return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+}
+
+bool TestTileServer::refuse()
+{
+    if (m_reserved >= 0)
+        return true;
+    close();
+    m_reserved = ::socket(AF_INET, SOCK_STREAM, 0);
+    // As the listening socket had it, so that connections of the last round
+    // waiting out their close on this port do not stand in the way.
+    const int on = 1;
+    if (m_reserved >= 0)
+        ::setsockopt(m_reserved, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(m_port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (m_reserved < 0 || ::bind(m_reserved, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0)
+        return false;
+    return true;
+}
+
+bool TestTileServer::serve()
+{
+    if (m_reserved >= 0) {
+        ::close(m_reserved);
+        m_reserved = -1;
+    }
+    return isListening() || listen(QHostAddress::LocalHost, m_port);
 }
 
 QColor TestTileServer::tileColor(int x, int y)

@@ -22,9 +22,16 @@ class TestTileServer : public QTcpServer
     Q_OBJECT
 public:
     explicit TestTileServer(QObject *parent = nullptr);
+    ~TestTileServer() override;
 
     bool start();
     QString baseUrl() const;
+    // Refusing: the port stays this server's (bound, so that no other test
+    // can take it) but takes no connection, so that every request is
+    // refused. serve() listens on it again.
+    bool refuse();
+    bool serve();
+    quint16 port() const { return m_port; }
 
     static QColor tileColor(int x, int y);
 
@@ -41,6 +48,8 @@ private:
                      const QByteArray &extraHeaders = QByteArray());
     static QByteArray tilePng(const QString &path);
 
+    quint16 m_port = 0;
+    int m_reserved = -1;
     QHash<QString, int> m_counts;
     int m_total = 0;
     QByteArray m_lastUserAgent;

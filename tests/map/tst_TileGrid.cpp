@@ -62,6 +62,43 @@ QPoint centerPixel(TileGrid &grid)
     return p;
 }
 
+// The world of the grid's map at its zoom, in world pixels.
+QSize worldSize(TileGrid &grid)
+{
+    const int w = 256 << grid.getZoomLevel();
+    return QSize(grid.getMapInfo()->mapType == MT_LATLON ? 2 * w : w, w);
+}
+
+// Empty for a grid whose display shows no more empty space than the world's
+// shape forces: along each axis the displayed span lies inside the world, or
+// the world, narrower than the display, sits in its middle; the stored centre
+// is the one the grid draws around, and the tiles cover what is displayed.
+QString viewProblem(TileGrid &grid)
+{
+    const QSize world = worldSize(grid);
+    const int w = grid.GetMapDispWidth();
+    const int h = grid.GetMapDispHeight();
+    QPoint c;
+    if (!grid.getGeoTool()->geo2image(grid.getZoomLevel(), grid.GetCenterCoord(), c))
+        return QStringLiteral("the centre has no world pixel");
+    const auto axis = [](int centre, int span, int size, const char *name) -> QString {
+        if (size <= span)
+            return centre == size / 2 ? QString() : QStringLiteral("%1 %2 is not the middle %3").arg(QLatin1String(name)).arg(centre).arg(size / 2);
+        // One pixel of slack for the round trip through the coordinate.
+        if (centre - span / 2 < -1 || centre + (span - span / 2) > size + 1)
+            return QStringLiteral("%1 %2 leaves the world of %3 with a span of %4").arg(QLatin1String(name)).arg(centre).arg(size).arg(span);
+        return QString();
+    };
+    QString problem = axis(c.x(), w, world.width(), "x") + axis(c.y(), h, world.height(), "y");
+    if (!problem.isEmpty())
+        return problem;
+    const QRect grid_ = grid.calcGridExtent();
+    const QRect shown = QRect(c.x() - w / 2, c.y() - h / 2, w, h).intersected(QRect(QPoint(0, 0), world));
+    if (!grid_.contains(shown.adjusted(1, 1, -1, -1)))
+        return QStringLiteral("the tiles do not cover the display");
+    return QString();
+}
+
 } // namespace
 
 class TestTileGrid : public QObject
@@ -76,16 +113,24 @@ private slots:
     void centreFittedIntoExtent_data();
     void centreFittedIntoExtent();
     void switchToSouthPolarMovesToPole();
+    void projectionSwitchStaysInside_data();
+    void projectionSwitchStaysInside();
+    void dragZoomAndResizeStayInside_data();
+    void dragZoomAndResizeStayInside();
     void zoomBounded_data();
     void zoomBounded();
     void wheel();
     void dragAndRelease();
     void cursorReport();
     void worldRectAndScale();
+    void paintsTilesAtTheirWorldPositions_data();
     void paintsTilesAtTheirWorldPositions();
     void localBaseMaps_data();
     void localBaseMaps();
     void webTilesRequestedOnce();
+    void webFailuresReported_data();
+    void webFailuresReported();
+    void refusingThenServing();
 
 private:
     QString m_colourTree;
@@ -173,8 +218,10 @@ void TestTileGrid::centreFittedIntoExtent_data()
     QTest::addColumn<double>("lon");
     QTest::newRow("south polar, northern centre") << 32761 << QGeoCoordinate(35, 135) << -90.0 << 135.0;
     QTest::newRow("north polar, southern centre") << 32661 << QGeoCoordinate(-35, 135) << 90.0 << 135.0;
-    QTest::newRow("mercator beyond the top") << 3857 << QGeoCoordinate(89, 10) << 85.0511287798067 << 10.0;
-    QTest::newRow("mercator beyond the bottom") << 3857 << QGeoCoordinate(-89.5, 10) << -85.0511287798067 << 10.0;
+    // Beyond the extent, and then half a display (300 pixels of zoom 3)
+    // inside the world's edge.
+    QTest::newRow("mercator beyond the top") << 3857 << QGeoCoordinate(89, 10) << 77.62 << 10.0;
+    QTest::newRow("mercator beyond the bottom") << 3857 << QGeoCoordinate(-89.5, 10) << -77.62 << 10.0;
     QTest::newRow("no centre at all") << 4326 << QGeoCoordinate() << 0.0 << 0.0;
 }
 
@@ -195,7 +242,12 @@ void TestTileGrid::centreFittedIntoExtent()
     }
     // The grid snaps the centre to its world pixel.
     const double pixelDeg = 360.0 / (256 * 8);
-    QVERIFY(std::fabs(grid.GetCenterCoord().latitude() - lat) < pixelDeg);
+    if (type == 3857) {
+        QCOMPARE(centerPixel(grid).y(), lat > 0 ? 300 : 2048 - 300);
+        QVERIFY(std::fabs(grid.GetCenterCoord().latitude() - lat) < 0.05);
+    } else {
+        QVERIFY(std::fabs(grid.GetCenterCoord().latitude() - lat) < pixelDeg);
+    }
     QVERIFY(std::fabs(grid.GetCenterCoord().longitude() - lon) < pixelDeg);
 }
 
@@ -209,6 +261,109 @@ void TestTileGrid::switchToSouthPolarMovesToPole()
     grid.makeTileGrid();
     QCOMPARE(grid.GetCenterCoord().latitude(), -90.0);
     QCOMPARE(centerPixel(grid), QPoint(1024, 1024));
+}
+
+Q_DECLARE_METATYPE(TalirMap::MapType)
+
+void TestTileGrid::projectionSwitchStaysInside_data()
+{
+    QTest::addColumn<MapType>("from");
+    QTest::addColumn<MapType>("to");
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<QGeoCoordinate>("centre");
+    const struct {
+        MapType type;
+        const char *name;
+    } maps[] = {{MT_WEB_MERCATOR, "mercator"}, {MT_LATLON, "latlon"}, {MT_NORTH_POLAR, "north"}, {MT_SOUTH_POLAR, "south"}};
+    const struct {
+        QGeoCoordinate c;
+        const char *name;
+    } centres[] = {{QGeoCoordinate(90, 0), "north pole"},
+                   {QGeoCoordinate(-90, 0), "south pole"},
+                   {QGeoCoordinate(0, 180), "180"},
+                   {QGeoCoordinate(0, 0), "equator"}};
+    for (const auto &from : maps)
+        for (const auto &to : maps) {
+            if (from.type == to.type)
+                continue;
+            for (int zoom : {2, 5})
+                for (const auto &c : centres)
+                    QTest::addRow("%s to %s, zoom %d, %s", from.name, to.name, zoom, c.name)
+                        << from.type << to.type << zoom << c.c;
+        }
+}
+
+// A change of base map as the main window makes it: the centre kept, fitted
+// into the new projection and then half a display inside its world.
+void TestTileGrid::projectionSwitchStaysInside()
+{
+    QFETCH(MapType, from);
+    QFETCH(MapType, to);
+    QFETCH(int, zoom);
+    QFETCH(QGeoCoordinate, centre);
+    MapInfo first = localMap(from, zoom, emptyTree());
+    TileGrid grid(800, 600, &first);
+    grid.makeTileGrid(centre);
+    QString problem = viewProblem(grid);
+    QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("before the switch: ") + problem));
+
+    MapInfo second = localMap(to, zoom, emptyTree());
+    grid.initTileGrid(800, 600, &second);
+    grid.makeTileGrid();
+    QCOMPARE(grid.getZoomLevel(), zoom);
+    problem = viewProblem(grid);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    // The centre handed out (and saved at close) is the fitted one: building
+    // again around it changes nothing.
+    const QPoint fitted = centerPixel(grid);
+    const QGeoCoordinate kept = grid.GetCenterCoord();
+    grid.makeTileGrid(kept);
+    QVERIFY((centerPixel(grid) - fitted).manhattanLength() <= 1);
+}
+
+void TestTileGrid::dragZoomAndResizeStayInside_data()
+{
+    QTest::addColumn<MapType>("type");
+    QTest::newRow("mercator") << MT_WEB_MERCATOR;
+    QTest::newRow("latlon") << MT_LATLON;
+    QTest::newRow("north polar") << MT_NORTH_POLAR;
+    QTest::newRow("south polar") << MT_SOUTH_POLAR;
+}
+
+// Dragging far past every edge, zooming out and in at a corner and growing
+// the display at a corner never leave the world.
+void TestTileGrid::dragZoomAndResizeStayInside()
+{
+    QFETCH(MapType, type);
+    MapInfo info = localMap(type, 3, emptyTree(), 2, 5);
+    TileGrid grid(800, 600, &info);
+    grid.resize(800, 600);
+    grid.makeTileGrid(QGeoCoordinate(type == MT_SOUTH_POLAR ? -60 : 60, 10));
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    const QPoint mid(400, 300);
+    for (const QPoint d : {QPoint(3000, 0), QPoint(-6000, 0), QPoint(0, 3000), QPoint(0, -6000), QPoint(2500, 2500),
+                           QPoint(-40, 25)}) {
+        sendMouse(&grid, QEvent::MouseButtonPress, mid, Qt::LeftButton, Qt::LeftButton);
+        // In steps, as a hand drags: each step shifts from the last position.
+        for (int i = 1; i <= 10; ++i)
+            sendMouse(&grid, QEvent::MouseMove, mid + d * i / 10, Qt::NoButton, Qt::LeftButton);
+        sendMouse(&grid, QEvent::MouseButtonRelease, mid + d, Qt::LeftButton, Qt::NoButton);
+        const QString problem = viewProblem(grid);
+        QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("drag %1,%2: ").arg(d.x()).arg(d.y()) + problem));
+    }
+    // At the world's bottom right corner (the last long drags went there).
+    for (int delta : {-120, -120, 120, 120, 120}) {
+        sendWheel(&grid, delta);
+        const QString problem = viewProblem(grid);
+        QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("zoom %1: ").arg(grid.getZoomLevel()) + problem));
+    }
+    for (const QSize size : {QSize(1200, 900), QSize(801, 421), QSize(300, 200), QSize(2500, 1300), QSize(1017, 603)}) {
+        grid.resize(size);
+        QCOMPARE(grid.GetMapDispWidth(), size.width());
+        const QString problem = viewProblem(grid);
+        QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("size %1x%2: ").arg(size.width()).arg(size.height()) + problem));
+    }
 }
 
 // Zoom levels from the settings are kept within 0 to 20 and the map's range,
@@ -348,21 +503,38 @@ void TestTileGrid::worldRectAndScale()
     QCOMPARE(world.GetPixelPer1Deg(), 1.0 / (6378137.0 * 0.017453292519943295 / 1000.0));
 }
 
-// World pixel (x, y) is drawn at (x - cx + width / 2, y - cy + height / 2).
+void TestTileGrid::paintsTilesAtTheirWorldPositions_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QGeoCoordinate>("centre");
+    QTest::newRow("even") << QSize(800, 600) << QGeoCoordinate(30, 100);
+    QTest::newRow("odd") << QSize(801, 421) << QGeoCoordinate(30, 100);
+    QTest::newRow("odd, at the top left corner") << QSize(801, 421) << QGeoCoordinate(85, -180);
+    QTest::newRow("odd, at the bottom right corner") << QSize(1017, 603) << QGeoCoordinate(-85, 180);
+}
+
+// World pixel (x, y) is drawn at (x - cx + width / 2, y - cy + height / 2),
+// the relation of the cursor report, and every pixel shows a tile.
 void TestTileGrid::paintsTilesAtTheirWorldPositions()
 {
+    QFETCH(QSize, size);
+    QFETCH(QGeoCoordinate, centre);
     MapInfo info = localMap(MT_WEB_MERCATOR, 3, m_colourTree, 3, 3);
-    TileGrid grid(800, 600, &info);
-    grid.resize(800, 600);
-    grid.makeTileGrid(QGeoCoordinate(30, 100));
+    TileGrid grid(size.width(), size.height(), &info);
+    grid.resize(size);
+    grid.makeTileGrid(centre);
     grid.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
     for (const TileCache::TilePtr &t : grid.gridTiles())
         QVERIFY(t->getTileInfo().getExist());
-    const QImage shot = grid.grab().toImage();
+    QImage shot(size, QImage::Format_RGB32);
+    shot.fill(QColor(255, 0, 255));
+    grid.render(&shot, QPoint(), QRegion(), QWidget::RenderFlags());
     const QPoint c = centerPixel(grid);
-    for (const QPoint screen : {QPoint(5, 5), QPoint(400, 300), QPoint(790, 590), QPoint(123, 456)}) {
-        const QPoint world = screen + c - QPoint(400, 300);
+    const QPoint half(size.width() / 2, size.height() / 2);
+    for (const QPoint screen : {QPoint(0, 0), QPoint(5, 5), half, QPoint(size.width() - 1, size.height() - 1),
+                                QPoint(123, 356), QPoint(0, size.height() - 1), QPoint(size.width() - 1, 0)}) {
+        const QPoint world = screen + c - half;
         QCOMPARE(QColor(shot.pixel(screen)), TestTileServer::tileColor(world.x() / 256, world.y() / 256));
     }
 }
@@ -443,6 +615,126 @@ void TestTileGrid::webTilesRequestedOnce()
                              5000);
     for (const TileCache::TilePtr &t : grid.gridTiles())
         QVERIFY(!t->getTileInfo().getExist());
+}
+
+namespace {
+
+MapInfo webMap(const QString &path, int zoom = 2)
+{
+    MapInfo info;
+    info.mapPath = path;
+    info.tileExt = QStringLiteral(".png");
+    info.defZoomLevel = zoom;
+    info.minZoomLevel = 0;
+    info.maxZoomLevel = 6;
+    info.isWeb = true;
+    return info;
+}
+
+bool nonePending(const TileGrid &grid)
+{
+    return std::none_of(grid.gridTiles().begin(), grid.gridTiles().end(),
+                        [](const TileCache::TilePtr &t) { return t->isPending(); });
+}
+
+bool allGrey(const TileGrid &grid)
+{
+    return std::all_of(grid.gridTiles().begin(), grid.gridTiles().end(), [](const TileCache::TilePtr &t) {
+        return !t->getTileInfo().getExist() && t->getImage()->pixel(128, 128) == Tile::noImageColor().rgb();
+    });
+}
+
+} // namespace
+
+void TestTileGrid::webFailuresReported_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("host");
+    QTest::newRow("connection refused") << QStringLiteral("REFUSING/tiles") << QString();
+    QTest::newRow("HTTP 404") << QStringLiteral("SERVER/missing") << QString();
+    QTest::newRow("no picture") << QStringLiteral("SERVER/junk") << QString();
+    QTest::newRow("time limit") << QStringLiteral("SERVER/slow") << QString();
+    QTest::newRow("no such host") << QStringLiteral("http://tiles.invalid/xyz") << QStringLiteral("tiles.invalid");
+}
+
+// Every kind of failed web tile gives the grey tile, and the grid reports it
+// once per rebuild (not once per tile), naming the host asked.
+void TestTileGrid::webFailuresReported()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, host);
+    TestTileServer server;
+    QVERIFY(server.start());
+    server.slowDelayMs = 5000;
+    if (path.startsWith(QLatin1String("SERVER"))) {
+        path.replace(0, 6, server.baseUrl());
+        host = server.baseUrl().mid(7);
+    } else if (path.startsWith(QLatin1String("REFUSING"))) {
+        QVERIFY(server.refuse());
+        path.replace(0, 8, server.baseUrl());
+        host = server.baseUrl().mid(7);
+    }
+    MapInfo info = webMap(path);
+    TileGrid grid(800, 600, &info);
+    grid.tileFetcher()->setTimeout(300);
+    QSignalSpy failed(&grid, &TileGrid::tileFetchFailed);
+    QSignalSpy recovered(&grid, &TileGrid::tileFetchRecovered);
+    grid.makeTileGrid(QGeoCoordinate(0, 0));
+    QCOMPARE(grid.gridTiles().size(), 16);
+    QTRY_VERIFY_WITH_TIMEOUT(nonePending(grid), 10000);
+    QVERIFY(allGrey(grid));
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(failed.at(0).at(0).toString(), host);
+
+    // A rebuild asks again (failed tiles leave the cache) and reports again.
+    grid.updateTileCenter(QGeoCoordinate(10, 10));
+    QTRY_VERIFY_WITH_TIMEOUT(nonePending(grid), 10000);
+    QCOMPARE(failed.count(), 2);
+    QCOMPARE(recovered.count(), 0);
+
+    // Another base map takes the report back; a local map reports nothing.
+    MapInfo local = localMap(MT_WEB_MERCATOR, 2, emptyTree());
+    grid.initTileGrid(800, 600, &local);
+    QCOMPARE(recovered.count(), 1);
+    grid.makeTileGrid();
+    QCOMPARE(failed.count(), 2);
+}
+
+// A server that refuses connections and then serves again: the report goes
+// with the first tile that arrives.
+void TestTileGrid::refusingThenServing()
+{
+    TestTileServer server;
+    QVERIFY(server.start());
+    const quint16 port = server.port();
+    QVERIFY(server.refuse());
+    MapInfo info = webMap(QStringLiteral("http://127.0.0.1:%1/tiles").arg(port));
+    TileGrid grid(800, 600, &info);
+    grid.show();
+    QSignalSpy failed(&grid, &TileGrid::tileFetchFailed);
+    QSignalSpy recovered(&grid, &TileGrid::tileFetchRecovered);
+    grid.makeTileGrid(QGeoCoordinate(0, 0));
+    QTRY_VERIFY_WITH_TIMEOUT(nonePending(grid), 10000);
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(failed.at(0).at(0).toString(), QStringLiteral("127.0.0.1:%1").arg(port));
+    QVERIFY(allGrey(grid));
+
+    QVERIFY(server.serve());
+    // The next rebuild (here a wheel step, as the user zooms) fetches again.
+    sendWheel(&grid, 120);
+    QTRY_VERIFY_WITH_TIMEOUT(nonePending(grid), 10000);
+    QCOMPARE(recovered.count(), 1);
+    QCOMPARE(failed.count(), 1);
+    for (const TileCache::TilePtr &t : grid.gridTiles()) {
+        QVERIFY(t->getTileInfo().getExist());
+        const TileInfo k = t->getTileInfo();
+        QCOMPARE(QColor(t->getImage()->pixel(128, 128)), TestTileServer::tileColor(k.tileX(), k.tileY()));
+    }
+    // Nothing more to report while the tiles keep arriving.
+    grid.updateTileCenter(QGeoCoordinate(20, 30));
+    QTRY_VERIFY_WITH_TIMEOUT(nonePending(grid), 10000);
+    QCOMPARE(recovered.count(), 1);
+    QCOMPARE(failed.count(), 1);
 }
 
 QTEST_MAIN(TestTileGrid)
