@@ -2,6 +2,8 @@
 
 #include "TalirData/FTSPointDataAccessor.h"
 #include "TalirData/ProductInfo.h"
+#include "TalirData/T1L1BFTSProductInfo.h"
+#include "TalirData/T2L1BFTSProductInfo.h"
 
 bool FtsPointSource::isPointProduct(const TalirData::ProductInfo *product)
 {
@@ -21,10 +23,14 @@ TalirData::FTSPointDataAccessor *FtsPointSource::of(TalirData::ProductInfo *prod
 {
     if (!isPointProduct(product))
         return nullptr;
+    if (product->ProductType == TalirData::T1L1BFTS) {
+        if (auto *fts = dynamic_cast<TalirData::T1L1BFTSProductInfo *>(product))
+            return fts->GetAccessor();
+    } else if (auto *fts2 = dynamic_cast<TalirData::T2L1BFTSProductInfo *>(product)) {
+        return fts2->GetAccessor();
+    }
+    // A stand-in record that hands out a point set of its own.
     if (auto *provider = dynamic_cast<FtsPointProvider *>(product))
         return provider->pointSet();
-    // The spectrometer level 1B classes hand out their point set through
-    // GetAccessor(); until a product object of such a class exists there is
-    // no point set to show.
     return nullptr;
 }

@@ -7,6 +7,7 @@
 #include "TalirData/ProductInfo.h"
 #include "TalirData/T2L2CAIAERPProductInfo.h"
 #include "TalirData/T2L2CAICLDDProductInfo.h"
+#include "TalirData/T2L2FTSTIRTTGPProductInfo.h"
 #include "map/LayersCtrl.h"
 
 #include <QHash>
@@ -31,6 +32,20 @@ QString imagerLevel2File(ProductOverlay &o)
 {
     auto *p = dynamic_cast<TalirData::T2L2CAIProductInfo *>(&o.product());
     return p ? p->getOutputFilePath(p->dispItem) : QString();
+}
+
+// TTGP: the file of the selected item, in the palette of its profile (the
+// item's position divided by the layers per profile).
+bool profiles(ProductOverlay &o)
+{
+    auto *ttgp = dynamic_cast<TalirData::T2L2FTSTIRTTGPProductInfo *>(&o.product());
+    if (!ttgp || o.item() < 0 || ttgp->m_layerNum <= 0)
+        return false;
+    const tag_ColorPalette *pals[] = {&o.colors().TTGP_temp, &o.colors().TTGP_CO2, &o.colors().TTGP_CH4,
+                                      &o.colors().TTGP_H2O};
+    const int p = o.item() / ttgp->m_layerNum;
+    const QString file = ttgp->getOutputFilePath(ttgp->dispItem);
+    return p < 4 && !file.isEmpty() && o.palette(file, pals[p]->colorCodes, 1);
 }
 
 // One row per product type that the map shows; every other type (the CAI-2
@@ -121,6 +136,7 @@ const QHash<int, Row> &overlayRows()
                  {QStringLiteral("threshold.bin"), QStringLiteral("slicing.bin"), QStringLiteral("splitwindow.bin")});
              return !file.isEmpty() && o.oneColour(file, o.colors().TCAP_cloudColor, 2);
          }},
+        {TalirData::T2L2FTSTIR_TTGP, profiles},
     };
     return rows;
 }

@@ -96,12 +96,18 @@ int FTSPointDataAccessor::pointMetaDataRead(QDomNode &node)
 
     // The consumers walk the counts over the lists: a file whose counts
     // promise more entries than its lists hold must not lead them past the
-    // end, and every camera index needs its image entry.
+    // end.
+    boundCounts();
+    return 0;
+}
+
+void FTSPointDataAccessor::boundCounts()
+{
     clampCount(soundingNum, std::min({latList.size(), lonList.size(), timeList.size()}));
+    // Every camera index needs its image entry.
     if (CAMIndexList.size() > CAMImageList.size())
         CAMIndexList.resize(CAMImageList.size());
     clampCount(soundingNumCAM, CAMIndexList.size());
-    return 0;
 }
 
 int FTSPointDataAccessor::pointMetaDataWrite(QDomDocument &doc, QDomElement &root)

@@ -32,6 +32,13 @@ public:
     // Appends the sounding elements to the root element of the metadata file.
     virtual int pointMetaDataWrite(QDomDocument &doc, QDomElement &root);
 
+    // Lowers the counts to the entries behind them (soundingNum to the
+    // shortest of the three sounding lists, soundingNumCAM to the camera
+    // list) and drops camera indices without an image entry, so that a
+    // consumer walking a count never runs past a list. Counts not read
+    // (-999) and other non-positive counts stay.
+    void boundCounts();
+
     ProductType productType = UNKNOWN;
     QString fileName;
     QString fileFullName;

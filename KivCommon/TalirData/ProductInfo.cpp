@@ -1,5 +1,6 @@
 #include "TalirData/ProductInfo.h"
 
+#include "TalirData/FTSPointDataAccessor.h"
 #include "TalirData/FileCommit.h"
 #include "TalirData/GridImageWriter.h"
 #include "TalirData/TlkWrapper.h"
@@ -308,6 +309,22 @@ int ProductInfo::readMetaDocument(QDomElement &root)
     root = doc.documentElement();
     if (root.tagName() != QLatin1String("doc"))
         return RESULT_META_NOT_READ;
+    return RESULT_OK;
+}
+
+int ProductInfo::writePointSetMetaData(FTSPointDataAccessor &points)
+{
+    return writeMetaDocument(
+        [&points](QDomDocument &doc, QDomElement &root) { return points.pointMetaDataWrite(doc, root); });
+}
+
+int ProductInfo::readPointSetMetaData(FTSPointDataAccessor &points)
+{
+    QDomElement root;
+    if (readMetaDocument(root) != 0)
+        return RESULT_META_NOT_READ;
+    QDomNode first = root.firstChild();
+    points.pointMetaDataRead(first);
     return RESULT_OK;
 }
 

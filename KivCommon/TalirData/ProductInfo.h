@@ -31,6 +31,8 @@ class ProgressThreadDialog;
 
 namespace TalirData {
 
+class FTSPointDataAccessor;
+
 // Result codes of the product record, the product classes and the library.
 enum ResultCode : int {
     RESULT_OK = 0,
@@ -154,6 +156,11 @@ protected:
     // Parses the metadata file; root is its "doc" element. 0, or -403.
     int readMetaDocument(QDomElement &root);
     static void appendTextElement(QDomDocument &doc, QDomElement &parent, const QString &tag, const QString &text);
+    // The metadata file of a spectrometer level 1B product: its point set is
+    // the whole content. 0 or -404; 0 or -403 (the point set is read as the
+    // file holds it, its counts bounded by its lists).
+    int writePointSetMetaData(FTSPointDataAccessor &points);
+    int readPointSetMetaData(FTSPointDataAccessor &points);
 
     // Runs a table of images (see GridImageSpec): for each row reads or
     // makes its values and positions, resamples the values by the nearest

@@ -2,10 +2,18 @@
 
 #include "TalirData/CommonUtil.h"
 #include "TalirData/T1L1BCAIProductInfo.h"
+#include "TalirData/T1L1BFTSProductInfo.h"
 #include "TalirData/T2L1ACAIProductInfo.h"
 #include "TalirData/T2L1BCAIProductInfo.h"
+#include "TalirData/T2L1BFTSCOMProductInfo.h"
+#include "TalirData/T2L1BFTSSWIRProductInfo.h"
+#include "TalirData/T2L1BFTSTIRProductInfo.h"
 #include "TalirData/T2L2CAIAERPProductInfo.h"
 #include "TalirData/T2L2CAICLDDProductInfo.h"
+#include "TalirData/T2L2FTSSWIRSWFPProductInfo.h"
+#include "TalirData/T2L2FTSSWIRSWPRProductInfo.h"
+#include "TalirData/T2L2FTSTIRTCAPProductInfo.h"
+#include "TalirData/T2L2FTSTIRTTGPProductInfo.h"
 #include "widgets/ProgressThreadDialog.h"
 
 #include <QCoreApplication>
@@ -184,6 +192,8 @@ bool ProductMng::isRegiProduct(QString name)
 ProductInfo *ProductMng::createByType(int type)
 {
     switch (type) {
+    case T1L1BFTS:
+        return new T1L1BFTSProductInfo;
     case T1L1BCAI:
         return new T1L1BCAIProductInfo;
     case T2L1ACAI_FWD:
@@ -196,6 +206,20 @@ ProductInfo *ProductMng::createByType(int type)
         return new T2L2CAICLDDProductInfo;
     case T2L2CAI_AERP:
         return new T2L2CAIAERPProductInfo;
+    case T2L1BFTS_SWIR:
+        return new T2L1BFTSSWIRProductInfo;
+    case T2L1BFTS_TIR:
+        return new T2L1BFTSTIRProductInfo;
+    case T2L1BFTS_COM:
+        return new T2L1BFTSCOMProductInfo;
+    case T2L2FTSSWIR_SWPR:
+        return new T2L2FTSSWIRSWPRProductInfo;
+    case T2L2FTSSWIR_SWFP:
+        return new T2L2FTSSWIRSWFPProductInfo;
+    case T2L2FTSTIR_TCAP:
+        return new T2L2FTSTIRTCAPProductInfo;
+    case T2L2FTSTIR_TTGP:
+        return new T2L2FTSTIRTTGPProductInfo;
     default:
         return nullptr;
     }

@@ -85,6 +85,17 @@ protected:
     }
 };
 
+// The library of a build without the first satellite's spectrometer class:
+// lines of type 0 stand for the lines of a type this build cannot restore.
+class LibraryWithoutType0 : public ProductMng
+{
+protected:
+    ProductInfo *createByType(int type) override
+    {
+        return type == TalirData::T1L1BFTS ? nullptr : ProductMng::createByType(type);
+    }
+};
+
 // File names of the stand-ins: "TALIR2", sensor at 7 to 10, date at 11 to
 // 18, level after the first "_", view letter at 31.
 QString secondSatelliteName(int type)
@@ -569,7 +580,7 @@ void TstProductLibrary::listFileReading()
     if (!content.isNull())
         QVERIFY(Fixture::writeBytes("lib/product_list.csv", content));
 
-    ProductMng lib;
+    LibraryWithoutType0 lib;
     QVERIFY(lib.init("param", "lib"));
     QCOMPARE(lib.ReadListFile(), result);
     QStringList names;
@@ -604,8 +615,8 @@ void TstProductLibrary::linesThatDoNotLoadAreKept_data()
                                     << QStringList{"A_1.h5"};
     QTest::newRow("empty line in the middle") << HEADER + a + "\n" + b << 0 << QStringList{"A_1.h5", "B_1.h5"};
     QTest::newRow("unknown type") << HEADER + a + "27" + b.mid(1) << 1 << QStringList{"A_1.h5"};
-    // A type whose class is not built yet.
-    QTest::newRow("type without a class") << HEADER + "24" + b.mid(1) + a << 1 << QStringList{"A_1.h5"};
+    // A type whose class this build lacks (type 0, see LibraryWithoutType0).
+    QTest::newRow("type without a class") << HEADER + "0" + b.mid(1) + a << 1 << QStringList{"A_1.h5"};
     QTest::newRow("metadata does not read") << HEADER + a + QByteArray(b).replace("B_1", "C_1") << 1
                                             << QStringList{"A_1.h5"};
     QTest::newRow("bytes that are no text") << HEADER + a + QByteArray("\x01\xff\xfe,\x80\n", 6) << 1
@@ -629,7 +640,7 @@ void TstProductLibrary::linesThatDoNotLoadAreKept()
 
     QByteArray expected = content;
     {
-        ProductMng lib;
+        LibraryWithoutType0 lib;
         QVERIFY(lib.init("param", "lib"));
         QVERIFY(lib.ReadListFile());
         QCOMPARE(lib.keptEntryCount(), kept);
@@ -650,7 +661,7 @@ void TstProductLibrary::linesThatDoNotLoadAreKept()
         QCOMPARE(readBytes("lib/product_list.csv"), expected);
     }
     // A restart finds the same entries and rewrites nothing.
-    ProductMng again;
+    LibraryWithoutType0 again;
     QVERIFY(again.init("param", "lib"));
     QVERIFY(again.ReadListFile());
     QCOMPARE(again.keptEntryCount(), kept);
@@ -690,7 +701,7 @@ void TstProductLibrary::linesOfTypesNotBuiltAreKept()
     const QByteArray unknown = "27,ODD_1.h5,,,,,5,-999,-999,-999,6,,lib/x,/x,";
     QVERIFY(Fixture::writeBytes("lib/product_list.csv", HEADER + fts + "\n" + unknown + "\n"));
     {
-        ProductMng lib;
+        LibraryWithoutType0 lib;
         QVERIFY(lib.init("param", "lib"));
         QVERIFY(lib.ReadListFile());
         QVERIFY(lib.products.isEmpty());

@@ -1,12 +1,17 @@
 // Writes sample product files into a directory: first-satellite imager
 // level 1B scenes over four regions, two of them in a sub-directory so that a
-// whole tree can be registered at once, and one product of each
-// second-satellite imager type (level 1A forward, backward and common view,
-// level 1B, cloud discrimination, aerosol). With a second directory it also
-// writes the 27 synthetic CAI-2 sensor parameter files there, which the
+// whole tree can be registered at once; spectrometer level 1B soundings of
+// both satellites with their camera pictures (the second satellite's SWIR
+// and TIR granules with their common part), and the second satellite's
+// spectrometer level 2 products along a day of orbits; and one product of
+// each second-satellite imager type (level 1A forward, backward and common
+// view, level 1B, cloud discrimination, aerosol). With a second directory it
+// also writes the 27 synthetic CAI-2 sensor parameter files there, which the
 // level 1A samples are geolocated with (they fit only these samples).
 
 #include "Cai2Fixture.h"
+#include "Fts2L2Fixture.h"
+#include "FtsFixture.h"
 #include "T1L1BCAIFixture.h"
 #include "T2L1ACAIFixture.h"
 #include "T2L1BCAIFixture.h"
@@ -14,6 +19,7 @@
 #include "T2L2CLDDFixture.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QTextStream>
 
@@ -172,6 +178,81 @@ bool writeAerosol(const QString &dir, QTextStream &err)
     return reportWrite(Fixture::writeT2L2AERP(path, p), path, err);
 }
 
+// Spectrometer level 1B soundings of the first satellite over Japan, one
+// every four seconds, with a camera picture at every sixth sounding.
+bool writeFts1Sample(const QString &dir)
+{
+    Fixture::Fts1L1BSpec spec;
+    spec.observations = 60;
+    const QDateTime first({2010, 3, 5}, {1, 2, 3}, Qt::UTC);
+    for (int i = 0; i < spec.observations; ++i) {
+        spec.lat.push_back(float(30.0 + 0.25 * i));
+        spec.lon.push_back(float(128.0 + 0.3 * i));
+        const QTime t = first.addSecs(4 * i).time();
+        spec.times.push_back(Fixture::DateRecord{2010, 3, 5, int8_t(t.hour()), int8_t(t.minute()), float(t.second())});
+    }
+    spec.pictures = Fixture::fts1PictureSeries(10, 64, 48, first, 24);
+    return Fixture::writeFts1L1B(dir + QLatin1Char('/') + Fixture::t1l1bftsFileName("20100305", 101, 12), spec);
+}
+
+// The second satellite's SWIR and TIR soundings over the Pacific and their
+// common part, whose pictures belong to the first ten soundings.
+bool writeFts2Samples(const QString &dir)
+{
+    for (const char kind : {'S', 'T', 'C'}) {
+        Fixture::Fts2L1BSpec spec;
+        spec.kind = kind;
+        spec.soundings = 40;
+        for (int i = 0; i < spec.soundings; ++i) {
+            spec.lat.push_back(-30.0 + 1.2 * i);
+            spec.lon.push_back(150.0 + 0.5 * i);
+        }
+        if (kind == 'C') {
+            for (int k = 0; k < 10; ++k)
+                spec.pictures.push_back(Fixture::Fts2Picture::fromPicture(k + 1, Fixture::makeNumberedPicture(k, 80, 60)));
+        }
+        const QString tail = kind == 'C' ? QStringLiteral("000002") : QStringLiteral("000001");
+        if (!Fixture::writeFts2L1B(dir + QLatin1Char('/') + Fixture::t2l1bftsFileName(kind, tail), spec))
+            return false;
+    }
+    return true;
+}
+
+// Value of quantity q of a level 2 product at sounding s (of n) and layer:
+// smooth along the track, inside the shipped palettes.
+float level2Value(const QString &code, int q, int s, int n, int layer)
+{
+    const double w = std::sin(12.0 * M_PI * double(s) / double(n) + q);
+    if (code == QLatin1String("TCAP"))
+        return w > 0.3 ? 1.0f : 3.0f;
+    if (code == QLatin1String("TTGP")) {
+        switch (q) {
+        case 0: return float(300.0 - 3.5 * layer + 10.0 * w);
+        case 1: return float(405.0 + 15.0 * w + 0.2 * layer);
+        case 2: return float(1800.0 + 150.0 * w - layer);
+        default: return float(15000.0 * std::exp(-layer / 6.0) * (0.8 + 0.2 * w));
+        }
+    }
+    const double centre[4] = {410.0, 1875.0, 100.0, 3000.0};
+    const double swing[4] = {18.0, 110.0, 90.0, 2800.0};
+    return float(centre[q] + swing[q] * w);
+}
+
+bool writeLevel2Samples(const QString &dir)
+{
+    for (const char *code : {"SWPR", "SWFP", "TCAP", "TTGP"}) {
+        Fixture::Fts2L2Spec spec;
+        spec.code = QLatin1String(code);
+        spec.soundings = 3000;
+        const int n = spec.soundings;
+        const QString c = spec.code;
+        spec.value = [c, n](int q, int s, int layer) { return level2Value(c, q, s, n, layer); };
+        if (!Fixture::writeFts2L2(dir + QLatin1Char('/') + Fixture::t2l2ftsFileName(spec.code), spec))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -210,6 +291,12 @@ int main(int argc, char *argv[])
             return 1;
         ++written;
     }
+    const QString fts = root + QStringLiteral("/spectrometer");
+    if (!QDir().mkpath(fts) || !writeFts1Sample(fts) || !writeFts2Samples(fts) || !writeLevel2Samples(fts)) {
+        err << "cannot write the spectrometer samples in " << fts << "\n";
+        return 1;
+    }
+    written += 1 + 3 + 4;
     if (!writeLevel1A(root, err) || !writeLevel1B(root, err) || !writeCloud(root, err) || !writeAerosol(root, err))
         return 1;
     written += 6;
