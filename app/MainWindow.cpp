@@ -17,6 +17,7 @@
 #include "TalirData/ProductInfo.h"
 #include "TalirData/ProductSetting.h"
 #include "map/LayersCtrl.h"
+#include "map/OrderedJobs.h"
 #include "map/PointLayer.h"
 #include "map/TileGrid.h"
 #include "widgets/ProgressThreadDialog.h"
@@ -43,6 +44,9 @@
 #include <QSplitter>
 #include <QUrl>
 #include <QStatusBar>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -73,7 +77,6 @@ bool isUnder(const QString &path, const QString &dir)
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
     , ui(new Ui_MainWindow)
-    , m_dlgColorSetting(nullptr)
 {
     // The pictures live in the static library, whose resource initialiser
     // the linker would otherwise drop.
@@ -85,7 +88,6 @@ MainWindow::MainWindow(QWidget *parent)
             &MainWindow::onHorizontalHeaderSectionClicked);
     connect(this, &MainWindow::sigViewRegiNGMsgBox, this, &MainWindow::viewRegiNGMsgBox);
     connect(this, &MainWindow::sigExecMsgDialog, this, &MainWindow::execMsgDialog);
-    connect(&m_dlgColorSetting, &DialogColorSetting::apply_signal, this, &MainWindow::colorSetChanged);
     m_pointMenu = new QMenu(this);
     m_pointMenu->setFixedSize(80, 30);
     connect(m_pointMenu->addAction(QStringLiteral("view")), &QAction::triggered, this, &MainWindow::viewMenu_triggered);
@@ -134,7 +136,6 @@ bool MainWindow::init()
         emit sigExecMsgDialog(QMessageBox::Warning, QStringLiteral("[userApp.ini]") + abort);
         return false;
     }
-    m_dlgColorSetting.init();
 
     auto *splitter = new QSplitter(Qt::Vertical, this);
     splitter->addWidget(ui->mapFrame);
@@ -396,7 +397,8 @@ bool MainWindow::ask(const QString &text)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (m_dlgColorSetting.isVisible() && !m_dlgColorSetting.close()) {
+    // A dialog never built holds no edits to keep.
+    if (m_dlgColorSetting && m_dlgColorSetting->isVisible() && !m_dlgColorSetting->close()) {
         event->ignore();
         return;
     }
@@ -941,26 +943,51 @@ void MainWindow::mapViewMain(QVector<TalirData::ProductInfo *> list)
     viewProdTable(false);
 }
 
-// On the worker: one overlay per product. The products' on-map flags are set
-// from drawn on the GUI thread once the job has ended.
+// On the worker: one overlay per product. The rows of every product are read
+// first, then the overlays load in parallel and are added, reported and
+// counted one by one in list order, as a loop over the products would: the
+// later overlays stack over the earlier ones, the last palette drawn gives
+// the colour bar, a failed product is reported and skipped, and a cancel
+// stops before the next product. The products' on-map flags are set from
+// drawn on the GUI thread once the job has ended.
 void MainWindow::thread_MapView(QVector<tag_ColorCode> &codes, QString &title,
                                 CstmForm::ProgressThreadDialog &progress, QVector<TalirData::ProductInfo *> &list,
                                 QVector<char> &drawn)
 {
+    MapColorSetting *colors = MapColorSetting::getData();
+    std::vector<std::unique_ptr<ProductOverlay>> overlays(size_t(list.size()));
+    QVector<char> planned(list.size(), 0);
+    QVector<char> loaded(list.size(), 0);
     for (int i = 0; i < list.size(); ++i) {
-        if (progress.wasCanceled()) {
-            qDebug().noquote() << stopLine("thread_MapView", 1204);
-            return;
-        }
-        TalirData::ProductInfo *p = list.at(i);
-        if (productViewOnMap(p, i, codes, title)) {
-            drawn[i] = 1;
-            progress.setIndividualProgressValue(i + 1);
-        } else {
-            drawn[i] = 0;
-            emit sigExecMsgDialog(QMessageBox::Warning, tr("プロダクトの表示に失敗しました。\n ") + p->fileName);
-        }
+        if (!list.at(i) || !colors || !m_layersCtrl)
+            continue;
+        overlays[size_t(i)] = std::make_unique<ProductOverlay>(*list.at(i), i, *m_layersCtrl, *colors);
+        planned[i] = overlays[size_t(i)]->plan() ? 1 : 0;
     }
+    const bool finished = TalirLayer::OrderedJobs::run(
+        list.size(), TalirLayer::OrderedJobs::defaultWindow(),
+        [&](int i) { loaded[i] = planned[i] && overlays[size_t(i)]->load() ? 1 : 0; },
+        [&]() { return progress.wasCanceled(); },
+        [&](int i) {
+            ProductOverlay *overlay = overlays[size_t(i)].get();
+            if (loaded[i] && overlay->add()) {
+                if (overlay->drewPalette()) {
+                    codes = overlay->paletteCodes();
+                    title = overlay->paletteTitle();
+                    m_colorBarMap.insert(title, codes);
+                }
+                drawn[i] = 1;
+                progress.setIndividualProgressValue(i + 1);
+            } else {
+                drawn[i] = 0;
+                emit sigExecMsgDialog(QMessageBox::Warning,
+                                      tr("プロダクトの表示に失敗しました。\n ")
+                                          + (list.at(i) ? list.at(i)->fileName : QString()));
+            }
+            overlays[size_t(i)].reset();
+        });
+    if (!finished)
+        qDebug().noquote() << stopLine("thread_MapView", 1204);
 }
 
 bool MainWindow::productViewOnMap(TalirData::ProductInfo *product, int &index, QVector<tag_ColorCode> &codes,
@@ -1056,17 +1083,31 @@ void MainWindow::on_btnMapClear_clicked()
     viewProdTable(false);
 }
 
+DialogColorSetting &MainWindow::colorDialog()
+{
+    if (!m_dlgColorSetting) {
+        // Built as the start-up would have built it: with no parent, loaded
+        // from the settings read by init(), its "適用" connected to the
+        // redraw of the map.
+        m_dlgColorSetting = std::make_unique<DialogColorSetting>(nullptr);
+        connect(m_dlgColorSetting.get(), &DialogColorSetting::apply_signal, this, &MainWindow::colorSetChanged);
+        m_dlgColorSetting->init();
+    }
+    return *m_dlgColorSetting;
+}
+
 void MainWindow::on_actionColorSetting_triggered()
 {
-    if (m_dlgColorSetting.isHidden()) {
-        m_dlgColorSetting.setModal(false);
-        m_dlgColorSetting.show();
-        m_dlgColorSetting.setMapIniFileDataCAI();
-        m_dlgColorSetting.setMapIniFileDataFTS();
-        m_dlgColorSetting.setViwerInifileDataCAI();
+    DialogColorSetting &dialog = colorDialog();
+    if (dialog.isHidden()) {
+        dialog.setModal(false);
+        dialog.show();
+        dialog.setMapIniFileDataCAI();
+        dialog.setMapIniFileDataFTS();
+        dialog.setViwerInifileDataCAI();
     }
-    m_dlgColorSetting.activateWindow();
-    m_dlgColorSetting.raise();
+    dialog.activateWindow();
+    dialog.raise();
 }
 
 void MainWindow::colorSetChanged()

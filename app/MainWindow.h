@@ -17,6 +17,8 @@
 #include <QString>
 #include <QVector>
 
+#include <memory>
+
 class QActionGroup;
 class QCloseEvent;
 class QMenu;
@@ -92,7 +94,8 @@ public:
     TalirMap::TileGrid *tileGrid() const { return m_tileGrid; }
     TalirLayer::LayersCtrl *layersCtrl() const { return m_layersCtrl; }
     FormDetailFilter *detailFilter() const { return m_detailFilter; }
-    DialogColorSetting &colorDialog() { return m_dlgColorSetting; }
+    // The colour setting dialog, built on first use.
+    DialogColorSetting &colorDialog();
     const QMap<QString, QVector<tag_ColorCode>> &colorBarMap() const { return m_colorBarMap; }
     const QVector<TalirData::ProductInfo *> &drawnList() const { return m_drawnList; }
     bool isJobRunning() const { return m_jobRunning; }
@@ -175,7 +178,9 @@ private:
     Ui_MainWindow *ui;
     TalirLayer::LayersCtrl *m_layersCtrl = nullptr;
     QActionGroup *m_colorBarGroup = nullptr;
-    DialogColorSetting m_dlgColorSetting;
+    // Built on first use (colorDialog()): its form is the largest of the
+    // program and is not needed to start.
+    std::unique_ptr<DialogColorSetting> m_dlgColorSetting;
     bool m_isCai = true;
     bool m_isFts = true;
     bool m_isSat1 = true;

@@ -162,8 +162,39 @@ ProductOverlay::ProductOverlay(TalirData::ProductInfo &product, int index, Talir
 
 bool ProductOverlay::draw()
 {
+    if (!plan())
+        return false;
+    return settle(m_layers.addOverlay(m_load));
+}
+
+bool ProductOverlay::plan()
+{
+    m_load = TalirLayer::LayerLoad();
+    m_isPalette = false;
+    m_drewPalette = false;
+    m_codes.clear();
     const Row row = overlayRows().value(int(m_product.ProductType), nullptr);
-    return row && row(*this);
+    return row && row(*this) && m_load.kind() != TalirLayer::LayerLoad::Nothing;
+}
+
+bool ProductOverlay::load()
+{
+    return m_load.load();
+}
+
+bool ProductOverlay::add()
+{
+    const bool added = m_layers.addLoaded(m_load);
+    m_load.release();
+    return settle(added);
+}
+
+bool ProductOverlay::settle(bool added)
+{
+    m_drewPalette = added && m_isPalette;
+    if (!m_drewPalette)
+        m_codes.clear();
+    return added;
 }
 
 QString ProductOverlay::paletteTitle() const
@@ -183,24 +214,26 @@ QString ProductOverlay::itemFile(const QStringList &names) const
 
 bool ProductOverlay::palette(const QString &path, const QVector<tag_ColorCode> &stops, int type)
 {
-    QVector<tag_ColorCode> used = stops;
-    if (!m_layers.addMappedImage(path, used, ImgType(type)))
-        return false;
-    m_codes = used;
-    m_drewPalette = true;
+    m_load = TalirLayer::LayerLoad::palette(path, stops, ImgType(type));
+    m_codes = stops;
+    m_isPalette = true;
     return true;
 }
 
 bool ProductOverlay::oneColour(const QString &path, const QColor &colour, int type)
 {
-    QVector<tag_ColorCode> used{tag_ColorCode{colour, 1.0}};
-    return m_layers.addMappedImage(path, used, ImgType(type));
+    m_load = TalirLayer::LayerLoad::palette(path, {tag_ColorCode{colour, 1.0}}, ImgType(type));
+    m_isPalette = false;
+    return true;
 }
 
 bool ProductOverlay::rgb(const tag_RGBColor &set, int type)
 {
-    return m_layers.addMappedImage(m_product.GetImageBinFileName(set.R.band), m_product.GetImageBinFileName(set.G.band),
-                                   m_product.GetImageBinFileName(set.B.band), set, ImgType(type));
+    m_load = TalirLayer::LayerLoad::rgb(m_product.GetImageBinFileName(set.R.band),
+                                        m_product.GetImageBinFileName(set.G.band),
+                                        m_product.GetImageBinFileName(set.B.band), set, ImgType(type));
+    m_isPalette = false;
+    return true;
 }
 
 bool ProductOverlay::colourSet(const tag_ColorSet &set, int type)
@@ -212,5 +245,7 @@ bool ProductOverlay::colourSet(const tag_ColorSet &set, int type)
 
 bool ProductOverlay::points(QVector<float> lat, QVector<float> lon)
 {
-    return m_layers.addObsPoints(lat, lon, m_index);
+    m_load = TalirLayer::LayerLoad::points(lat, lon, m_index);
+    m_isPalette = false;
+    return true;
 }

@@ -1,6 +1,7 @@
 #ifndef PRODUCTOVERLAY_H
 #define PRODUCTOVERLAY_H
 
+#include "map/LayerLoad.h"
 #include "widgets/ColorRecords.h"
 
 #include <QCoreApplication>
@@ -21,7 +22,10 @@ class LayersCtrl;
 // What the map job draws of one registered product: the image files of its
 // selected display item with the colour setting of its kind, or its
 // observation points, handed to the layer controller. One row per product
-// type (see ProductOverlay.cpp); a new type adds a row. Runs on the map job's
+// type (see ProductOverlay.cpp); a new type adds a row. A row names the one
+// overlay of its product through one of the overlay kinds below; what it
+// names is loaded afterwards, so that the map job can load the overlays of
+// several products at once and add them in order. Runs on the map job's
 // worker: it reads the product and the colour settings and only builds layer
 // data.
 class ProductOverlay
@@ -32,8 +36,19 @@ public:
     ProductOverlay(TalirData::ProductInfo &product, int index, TalirLayer::LayersCtrl &layers,
                    const MapColorSetting &colors);
 
-    // True when the layer controller accepted the overlay.
+    // True when the layer controller accepted the overlay: plan(), then the
+    // controller's add operation of the overlay's kind.
     bool draw();
+
+    // draw() in steps, for loading the overlays of several products at once.
+    // plan() runs the product's row: true when it named an overlay. load()
+    // reads and colours it; it touches neither the product nor the settings
+    // nor the controller, so several may run at once on any threads. add()
+    // hands the loaded overlay to the layer controller, which adds it as
+    // draw() would have, and frees it; true when accepted.
+    bool plan();
+    bool load();
+    bool add();
 
     // Set by draw() when the overlay is a palette: its stops (as the layer
     // controller used them) and the colour bar's title, the product code.
@@ -55,6 +70,7 @@ public:
     QString itemFile(const QStringList &names) const;
 
     // The overlay kinds; type is the layer controller's image data type.
+    // Each names the product's overlay for the steps above and returns true.
     bool palette(const QString &path, const QVector<tag_ColorCode> &stops, int type);
     bool oneColour(const QString &path, const QColor &colour, int type);
     bool rgb(const tag_RGBColor &set, int type);
@@ -62,11 +78,16 @@ public:
     bool points(QVector<float> lat, QVector<float> lon);
 
 private:
+    // After the controller's answer: whether a palette was drawn.
+    bool settle(bool added);
+
     TalirData::ProductInfo &m_product;
     int m_index;
     TalirLayer::LayersCtrl &m_layers;
     const MapColorSetting &m_colors;
     int m_item;
+    TalirLayer::LayerLoad m_load;
+    bool m_isPalette = false;
     bool m_drewPalette = false;
     QVector<tag_ColorCode> m_codes;
 };

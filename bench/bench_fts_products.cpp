@@ -25,6 +25,7 @@
 #include "TalirData/TlkWrapper.h"
 #include "widgets/ProgressThreadDialog.h"
 
+#include "BenchBase.h"
 #include "Fts2L2Fixture.h"
 #include "FtsFixture.h"
 #include "ProductSettingFixture.h"
@@ -37,33 +38,13 @@
 #include <QMutex>
 #include <QTemporaryDir>
 
-#include <malloc.h>
-
 #include <cmath>
 #include <cstdio>
 
 namespace {
 
-double statusMb(const char *key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key))).trimmed().split(' ').first().toDouble() / 1024.0;
-    return -1;
-}
-
-// Starts a new peak from the memory in use now: what the fixtures freed is
-// given back first, so that the peak is that of the registration.
-void resetPeak()
-{
-    malloc_trim(0);
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
+using Bench::resetPeak;
+using Bench::statusMb;
 
 // One registration: its result, wall time, peak memory and the time at
 // which each progress value was first set.

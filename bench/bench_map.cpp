@@ -1,10 +1,16 @@
 // Map benchmark: loading and colouring global image files into the layer
-// canvas, and redrawing a 1600 x 900 view with two raster layers and 5000
-// pins in every projection at zoom 2 and 5. Prints median times.
+// canvas, the map job of the main window on ten registered type-1 products
+// shown as RGB composites, and redrawing a 1600 x 900 view with two raster
+// layers and 5000 pins in every projection at zoom 2 and 5. Prints median
+// times.
 //
 //   bench_map [tile directory]   (default: ../base/tiles beside the program)
 
+#include "BenchBase.h"
 #include "GridImageFixture.h"
+
+#include "MainWindow.h"
+#include "MapColorSetting.h"
 
 #include "map/GeoTool.h"
 #include "map/LayersCtrl.h"
@@ -29,23 +35,48 @@ using namespace TalirMap;
 
 namespace {
 
-double medianMs(int runs, const std::function<void()> &job)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        job();
-        times.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
+using Bench::medianMs;
 
 QVector<tag_ColorCode> rainbow()
 {
     return {{QColor(0, 0, 255), 0.0},   {QColor(0, 255, 255), 25.0}, {QColor(0, 255, 0), 50.0},
             {QColor(255, 255, 0), 75.0}, {QColor(255, 0, 0), 100.0}};
+}
+
+// The map job of the main window (button "地図上表示") on `count` registered
+// type-1 products shown with the default colour setting, an RGB composite of
+// three float bands each: the whole job with its progress runner, median of
+// `runs`, and the peak memory.
+void mapJob(const QString &work, int count, int runs)
+{
+    if (!Bench::makeBaseDir(work + QStringLiteral("/base")))
+        return;
+    std::printf("\nmap job on %d registered type-1 products (swath 500 x 500, 11 x 11 degrees, RGB of three "
+                "float bands)\n",
+                count);
+    if (!Bench::registerType1(count, 500, work + QStringLiteral("/inbox")))
+        return;
+    MainWindow w;
+    if (!w.init())
+        return;
+    w.resize(1200, 800);
+    w.show();
+    QCoreApplication::processEvents();
+    QVector<TalirData::ProductInfo *> list = *w.library().GetProductList();
+    if (list.size() != count || !MapColorSetting::getData()->TRB0.RGBview) {
+        std::printf("  unexpected library (%d products)\n", int(list.size()));
+        return;
+    }
+    w.mapViewMain(list);
+    const double before = Bench::statusMb("VmRSS:");
+    Bench::resetPeak();
+    const double ms = medianMs(runs, [&] { w.mapViewMain(list); });
+    int drawn = 0;
+    for (const TalirData::ProductInfo *p : list)
+        drawn += p->isOnMap ? 1 : 0;
+    std::printf("  whole job: %.0f ms (median of %d), %d drawn, %d raster layers; resident before %.0f MB, peak "
+                "%.0f MB\n",
+                ms, runs, drawn, w.layersCtrl()->GetLayerItemCount(), before, Bench::statusMb("VmHWM:"));
 }
 
 } // namespace
@@ -54,6 +85,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_LOGGING_RULES", "*.debug=false");
     QApplication app(argc, argv);
     const QString tiles = argc > 1 ? QString::fromLocal8Bit(argv[1])
                                    : QCoreApplication::applicationDirPath() + QStringLiteral("/../base/tiles");
@@ -83,6 +115,13 @@ int main(int argc, char **argv)
     const QString swathFile = dir.filePath(QStringLiteral("swath.bin"));
     if (!Fixture::writeGridImage(swathFile, swath))
         return 1;
+    // The smooth field in every cell, to two decimals as products give values.
+    auto rounded = field;
+    for (float &v : rounded)
+        v = std::round(v * 100.0f) / 100.0f;
+    const QString roundedFile = dir.filePath(QStringLiteral("rounded.bin"));
+    if (!Fixture::writeGridImage(roundedFile, rounded))
+        return 1;
     const QString floatFile = dir.filePath(QStringLiteral("field.bin"));
     const QString shortFile = dir.filePath(QStringLiteral("plane.bin"));
     if (!Fixture::writeGridImage(floatFile, field) || !Fixture::writeGridImage(shortFile, plane))
@@ -102,6 +141,7 @@ int main(int argc, char **argv)
         std::printf("  %-35s %5.1f ms\n", label, ms);
     };
     paletteLoad("float, palette, data in every cell:", floatFile, float(0));
+    paletteLoad("  the same to two decimals:", roundedFile, float(0));
     paletteLoad("float, palette, swath (1/3 data):", swathFile, float(0));
     paletteLoad("signed 16-bit, palette:", shortFile, short(0));
     const double loadRgb = medianMs(kRuns, [&] {
@@ -111,21 +151,22 @@ int main(int argc, char **argv)
     });
     std::printf("  signed 16-bit, RGB of 3 files:      %5.1f ms\n", loadRgb);
     {
+        // The float layer with data in every cell taken apart: the file read
+        // and decompressed into the buffer, the colouring, and Qt's zlib
+        // decompression of the same bytes for comparison.
         RasterLayer layer;
-        QElapsedTimer t;
-        t.start();
-        layer.loadImage(floatFile, palette, float(0));
-        const double load = t.nsecsElapsed() / 1e6;
-        t.restart();
-        layer.DrawItem(&canvas);
-        const double colour = t.nsecsElapsed() / 1e6;
+        const double load = medianMs(kRuns, [&] { layer.loadImage(floatFile, palette, float(0)); });
+        const double colour = medianMs(kRuns, [&] { layer.DrawItem(&canvas); });
         QFile file(floatFile);
         file.open(QIODevice::ReadOnly);
         const QByteArray compressed = file.readAll();
         const double inflate = medianMs(kRuns, [&] { qUncompress(compressed); });
-        std::printf("  (float: read and decompress %.1f ms, of which zlib inflate alone %.1f ms; colour %.1f ms)\n",
-                    load, inflate, colour);
+        std::printf("  (float, every cell, %.1f MB compressed: read and decompressed %.1f ms, coloured %.1f ms; "
+                    "Qt's zlib decompression of the same file %.1f ms)\n",
+                    compressed.size() / 1048576.0, load, colour, inflate);
     }
+
+    mapJob(dir.path(), 10, 5);
 
     struct Proj {
         const char *folder;

@@ -1,7 +1,10 @@
 #include "map/LayersCtrl.h"
 
 #include "map/CanvasCutter.h"
+#include "map/LayerLoad.h"
 #include "map/MapBillboard.h"
+#include "map/PageBuffer.h"
+#include "map/ParallelRows.h"
 #include "map/PointLayer.h"
 #include "map/RasterLayer.h"
 #include "map/ReferenceMap.h"
@@ -71,8 +74,13 @@ void LayersCtrl::initLayers()
 
 void LayersCtrl::resetRasterLayer()
 {
-    m_canvas = QImage(kCanvasWidth, kCanvasHeight, QImage::Format_ARGB32_Premultiplied);
-    m_canvas.fill(0);
+    // Transparent black from the start: the pages stay untouched until an
+    // overlay paints them.
+    m_canvas = PageBuffer::zeroImage(kCanvasWidth, kCanvasHeight, QImage::Format_ARGB32_Premultiplied);
+    if (m_canvas.isNull()) {
+        m_canvas = QImage(kCanvasWidth, kCanvasHeight, QImage::Format_ARGB32_Premultiplied);
+        m_canvas.fill(0);
+    }
 }
 
 void LayersCtrl::clearLayer()
@@ -87,18 +95,7 @@ bool LayersCtrl::addMappedImage(const QString &redPath, const QString &greenPath
                                 const tag_RGBColor &color, const ImgDataType &type)
 {
     RasterLayer layer;
-    bool ok = false;
-    switch (type) {
-    case IDT_SHORT:
-        ok = layer.loadImage(redPath, greenPath, bluePath, color, short(0));
-        break;
-    case IDT_FLOAT:
-        ok = layer.loadImage(redPath, greenPath, bluePath, color, float(0));
-        break;
-    default:
-        return false;
-    }
-    if (!ok)
+    if (!LayerLoad::rgb(redPath, greenPath, bluePath, color, type).loadInto(layer))
         return false;
     layer.DrawItem(&m_canvas);
     ++m_rasterCount;
@@ -108,26 +105,54 @@ bool LayersCtrl::addMappedImage(const QString &redPath, const QString &greenPath
 bool LayersCtrl::addMappedImage(const QString &path, QVector<tag_ColorCode> &palette, const ImgDataType &type)
 {
     RasterLayer layer;
-    bool ok = false;
-    switch (type) {
-    case IDT_SHORT:
-        ok = layer.loadImage(path, palette, short(0));
-        break;
-    case IDT_FLOAT:
-        ok = layer.loadImage(path, palette, float(0));
-        break;
-    case IDT_CHAR:
-        ok = layer.loadImage(path, palette, char(0));
-        break;
-    case IDT_UCHAR:
-        ok = layer.loadImage(path, palette, static_cast<unsigned char>(0));
-        break;
+    if (!LayerLoad::palette(path, palette, type).loadInto(layer))
+        return false;
+    layer.DrawItem(&m_canvas);
+    ++m_rasterCount;
+    return true;
+}
+
+bool LayersCtrl::addOverlay(LayerLoad &overlay)
+{
+    switch (overlay.kind()) {
+    case LayerLoad::Rgb:
+        return addMappedImage(overlay.paths().at(0), overlay.paths().at(1), overlay.paths().at(2), overlay.rgbColor(),
+                              overlay.type());
+    case LayerLoad::Palette:
+        return addMappedImage(overlay.paths().at(0), overlay.palette(), overlay.type());
+    case LayerLoad::Points:
+        return addObsPoints(overlay.latitudes(), overlay.longitudes(), overlay.prodIndex());
     default:
         return false;
     }
-    if (!ok)
+}
+
+bool LayersCtrl::addLoaded(LayerLoad &load)
+{
+    if (!load.isLoaded())
         return false;
-    layer.DrawItem(&m_canvas);
+    if (load.kind() == LayerLoad::Points)
+        return addObsPoints(load.latitudes(), load.longitudes(), load.prodIndex());
+    const QImage &colours = load.colours();
+    if (colours.size() != m_canvas.size() || colours.format() != m_canvas.format())
+        return false;
+    // Every opaque pixel of the loaded colours is one DrawItem would have
+    // painted; the others leave the canvas as it is.
+    const int width = m_canvas.width();
+    uchar *bits = m_canvas.bits();
+    const qsizetype stride = m_canvas.bytesPerLine();
+    const uchar *from = colours.constBits();
+    const qsizetype fromStride = colours.bytesPerLine();
+    ParallelRows::run(m_canvas.height(), [=](int first, int last) {
+        for (int row = first; row < last; ++row) {
+            auto *out = reinterpret_cast<QRgb *>(bits + row * stride);
+            const auto *in = reinterpret_cast<const QRgb *>(from + row * fromStride);
+            for (int col = 0; col < width; ++col) {
+                if (in[col] != 0)
+                    out[col] = in[col];
+            }
+        }
+    });
     ++m_rasterCount;
     return true;
 }

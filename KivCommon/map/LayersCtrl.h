@@ -22,6 +22,7 @@ class TileGrid;
 
 namespace TalirLayer {
 
+class LayerLoad;
 class PointLayer;
 
 // The transparent widget over the tile grid that shows everything drawn over
@@ -57,6 +58,13 @@ public:
     bool addMappedImage(const QString &path, QVector<tag_ColorCode> &palette, const ImgDataType &type);
     // A new point layer. Safe on a worker thread.
     bool addObsPoints(QVector<float> &lat, QVector<float> &lon, int &prodIndex);
+    // The overlay a LayerLoad names, added at once through the add operation
+    // of its kind. Safe on a worker thread.
+    bool addOverlay(LayerLoad &overlay);
+    // Adds an overlay that LayerLoad::load() has read and coloured, as its
+    // add operation would have added it; false (nothing changed) when it was
+    // not loaded. Safe on a worker thread, like the add operations.
+    bool addLoaded(LayerLoad &load);
 
     PointLayer *GetPointItems(int prodIndex);
     int GetLayerItemCount() const { return m_rasterCount; }

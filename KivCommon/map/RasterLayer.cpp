@@ -1,5 +1,7 @@
 #include "map/RasterLayer.h"
 
+#include "map/ImageFileReader.h"
+#include "map/PageBuffer.h"
 #include "map/ParallelRows.h"
 #include "map/T2ImageData.h"
 
@@ -10,6 +12,7 @@
 
 #include <climits>
 #include <cstring>
+#include <vector>
 
 namespace TalirLayer {
 
@@ -47,13 +50,6 @@ struct RgbType<float> {
     static constexpr BitType value = BT_3203;
 };
 
-quint32 announcedLength(const uchar *data, qint64 size)
-{
-    if (size < 4)
-        return 0;
-    return (quint32(data[0]) << 24) | (quint32(data[1]) << 16) | (quint32(data[2]) << 8) | quint32(data[3]);
-}
-
 } // namespace
 
 RasterLayer::RasterLayer()
@@ -65,29 +61,11 @@ RasterLayer::~RasterLayer() = default;
 
 QByteArray RasterLayer::readImageFile(const QString &path, qint64 expected, qint64 &actualSize)
 {
-    actualSize = 0;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    ImageFileReader reader;
+    if (!reader.open(path, expected, actualSize) || expected > INT_MAX)
         return QByteArray();
-    const qint64 size = file.size();
-    QByteArray copy;
-    const uchar *data = size > 0 ? file.map(0, size) : nullptr;
-    qint64 length = size;
-    if (!data) {
-        copy = file.readAll();
-        data = reinterpret_cast<const uchar *>(copy.constData());
-        length = copy.size();
-    }
-    // The length field tells the decompressed size: a file announcing any
-    // other size is refused before a byte is allocated for it.
-    const quint32 announced = announcedLength(data, length);
-    if (qint64(announced) != expected || length > INT_MAX) {
-        actualSize = announced;
-        return QByteArray();
-    }
-    QByteArray out = qUncompress(data, int(length));
-    actualSize = out.size();
-    if (actualSize != expected)
+    QByteArray out(int(expected), Qt::Uninitialized);
+    if (!reader.decode(out.data(), actualSize))
         return QByteArray();
     return out;
 }
@@ -99,16 +77,30 @@ bool RasterLayer::loadImage(QString redPath, QString greenPath, QString bluePath
     if (!QFileInfo::exists(redPath) || !QFileInfo::exists(greenPath) || !QFileInfo::exists(bluePath))
         return false;
 
+    // The files are taken in the order red, green, blue and the first one
+    // that fails is reported, as if each were read and decompressed before
+    // the next is opened; the streams of the files before it decompress in
+    // parallel.
     const qint64 expected = kCells * qint64(sizeof(T));
     const QString paths[3] = {redPath, greenPath, bluePath};
     const char *const names[3] = {"RFile", "GFile", "BFile"};
-    QByteArray planes[3];
+    ImageFileReader readers[3];
+    qint64 sizes[3] = {0, 0, 0};
+    bool decoded[3] = {false, false, false};
+    int opened = 0;
+    while (opened < 3 && readers[opened].open(paths[opened], expected, sizes[opened]))
+        ++opened;
+    PageBuffer planes[3];
+    for (int i = 0; i < opened; ++i)
+        planes[i] = PageBuffer(size_t(expected));
+    ParallelRows::run(opened, [&](int first, int last) {
+        for (int i = first; i < last; ++i)
+            decoded[i] = !planes[i].isNull() && readers[i].decode(planes[i].data(), sizes[i]);
+    });
     for (int i = 0; i < 3; ++i) {
-        qint64 size = 0;
-        planes[i] = readImageFile(paths[i], expected, size);
-        if (planes[i].isEmpty()) {
-            qDebug().noquote() << QString::fromLatin1(names[i]) + QStringLiteral(" size after decompression is wrong = ")
-                    + QString::number(size);
+        if (i == opened || !decoded[i]) {
+            qDebug().noquote() << QString::fromLatin1(names[i])
+                    + QStringLiteral(" size after decompression is wrong = ") + QString::number(sizes[i]);
             return false;
         }
     }
@@ -119,9 +111,9 @@ bool RasterLayer::loadImage(QString redPath, QString greenPath, QString bluePath
     }
     const int lineSize = T2ImageData::GetImgLineSize(RgbType<T>::value, kGridWidth);
     unsigned char *buffer = m_data->GetImagePtr();
-    const T *red = reinterpret_cast<const T *>(planes[0].constData());
-    const T *green = reinterpret_cast<const T *>(planes[1].constData());
-    const T *blue = reinterpret_cast<const T *>(planes[2].constData());
+    const T *red = reinterpret_cast<const T *>(planes[0].data());
+    const T *green = reinterpret_cast<const T *>(planes[1].data());
+    const T *blue = reinterpret_cast<const T *>(planes[2].data());
     ParallelRows::run(kGridHeight, [&](int first, int last) {
         for (int row = first; row < last; ++row) {
             T *out = reinterpret_cast<T *>(buffer + size_t(row) * size_t(lineSize));
@@ -147,17 +139,23 @@ bool RasterLayer::loadImage(QString path, QVector<tag_ColorCode> &palette, T)
         return false;
     }
     const qint64 expected = kCells * qint64(sizeof(T));
+    const QString wrongSize = QStringLiteral("File size after decompression is wrong = ");
+    ImageFileReader reader;
     qint64 size = 0;
-    const QByteArray plane = readImageFile(path, expected, size);
-    if (plane.isEmpty()) {
-        qDebug().noquote() << QStringLiteral("File size after decompression is wrong = ") + QString::number(size);
+    if (!reader.open(path, expected, size)) {
+        qDebug().noquote() << wrongSize + QString::number(size);
         return false;
     }
     if (!m_data->Create(kGridWidth, kGridHeight, PaletteType<T>::value))
         return false;
+    // 3600 elements fill a row exactly, so the rows need no alignment bytes
+    // and the stream inflates straight into the buffer.
+    if (!reader.decode(m_data->GetImagePtr(), size)) {
+        m_data->Destroy();
+        qDebug().noquote() << wrongSize + QString::number(size);
+        return false;
+    }
     m_data->SetcolorPaletteParam(palette);
-    // 3600 elements fill a row exactly, so the rows need no alignment bytes.
-    std::memcpy(m_data->GetImagePtr(), plane.constData(), size_t(expected));
     return true;
 }
 
@@ -173,10 +171,12 @@ void RasterLayer::DrawItem(QImage *canvas)
     const qsizetype stride = canvas->bytesPerLine();
     const T2ImageData *data = m_data.get();
     ParallelRows::run(height, [=](int first, int last) {
+        std::vector<quint32> colours(size_t(width), 0u);
         for (int row = first; row < last; ++row) {
+            data->GetTgtColorRow(row, colours.data());
             auto *line = reinterpret_cast<QRgb *>(bits + row * stride);
             for (int col = 0; col < width; ++col) {
-                const quint32 c = data->GetTgtColor(col, row);
+                const quint32 c = colours[size_t(col)];
                 if ((c >> 24) == 0)
                     continue;
                 line[col] = qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));

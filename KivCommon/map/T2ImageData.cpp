@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace TalirLayer {
 
@@ -52,11 +53,6 @@ bool truncatedValue(double v, long long &out)
 }
 
 } // namespace
-
-void T2ImageData::FreeBuffer::operator()(unsigned char *p) const
-{
-    std::free(p);
-}
 
 T2ImageData::T2ImageData() = default;
 
@@ -106,12 +102,10 @@ bool T2ImageData::Create(int width, int height, BitType type)
     const qint64 bytes = qint64(lineSize) * height;
     if (bytes <= 0 || bytes > INT_MAX)
         return false; // Image MemorySize Err
-    // calloc: large zeroed blocks come straight from the system, without a
-    // pass over every byte.
-    auto *buffer = static_cast<unsigned char *>(std::calloc(size_t(bytes), 1));
-    if (!buffer)
+    PageBuffer buffer{size_t(bytes)};
+    if (buffer.isNull())
         return false;
-    m_buffer.reset(buffer);
+    m_buffer = std::move(buffer);
     m_width = width;
     m_height = height;
     m_type = type;
@@ -257,12 +251,12 @@ void T2ImageData::rebuildPaletteTables()
 
 const unsigned char *T2ImageData::pixel(int x, int y, int bytes) const
 {
-    return m_buffer.get() + size_t(y) * size_t(m_lineSize) + size_t(x) * size_t(bytes);
+    return m_buffer.data() + size_t(y) * size_t(m_lineSize) + size_t(x) * size_t(bytes);
 }
 
 quint32 T2ImageData::GetTgtColor(int x, int y) const
 {
-    if (!m_buffer) {
+    if (m_buffer.isNull()) {
         qDebug() << "No Image";
         qDebug() << "ERR catch";
         return 0;
@@ -284,6 +278,26 @@ quint32 T2ImageData::GetTgtColor(int x, int y) const
         return getColor_BT_3203(x, y);
     default:
         return 0;
+    }
+}
+
+void T2ImageData::GetTgtColorRow(int y, quint32 *out) const
+{
+    if (m_buffer.isNull() || y < 0 || y >= m_height)
+        return;
+    // One loop per rule, so that the rule is inlined in it.
+    const auto fill = [out, w = m_width](auto rule) {
+        for (int x = 0; x < w; ++x)
+            out[x] = rule(x);
+    };
+    switch (m_type) {
+    case BT_0801: return fill([this, y](int x) { return getColor_BT_0801(x, y); });
+    case BT_1601: return fill([this, y](int x) { return getColor_BT_1601(x, y); });
+    case BT_0803: return fill([this, y](int x) { return getColor_BT_0803(x, y); });
+    case BT_3201: return fill([this, y](int x) { return getColor_BT_3201(x, y); });
+    case BT_1603: return fill([this, y](int x) { return getColor_BT_1603(x, y); });
+    case BT_3203: return fill([this, y](int x) { return getColor_BT_3203(x, y); });
+    default: return fill([](int) { return 0u; });
     }
 }
 

@@ -2,6 +2,7 @@
 #define TALIRLAYER_T2IMAGEDATA_H
 
 #include "map/BitType.h"
+#include "map/PageBuffer.h"
 #include "widgets/ColorRecords.h"
 
 #include <QVector>
@@ -26,14 +27,14 @@ public:
     // A new zero-filled buffer with the default display ranges of the type.
     bool Create(int width, int height, BitType type);
     void Destroy();
-    bool IsCreated() const { return m_buffer != nullptr; }
+    bool IsCreated() const { return !m_buffer.isNull(); }
 
     int GetImageWidth() const { return m_width; }
     int GetImageHeight() const { return m_height; }
     BitType GetBitType() const { return m_type; }
     int GetLineSize() const { return m_lineSize; }
-    unsigned char *GetImagePtr() { return m_buffer.get(); }
-    const unsigned char *GetImagePtr() const { return m_buffer.get(); }
+    unsigned char *GetImagePtr() { return m_buffer.data(); }
+    const unsigned char *GetImagePtr() const { return m_buffer.data(); }
 
     // Bytes per row of a buffer of that type and width; 0 for an unknown type
     // or a row that does not fit an int.
@@ -50,6 +51,10 @@ public:
     // Display colour of a pixel; 0 when empty or outside the image. Safe to
     // call from several threads at once once the buffer is filled.
     quint32 GetTgtColor(int x, int y) const;
+    // The display colours of the pixels of row y, as GetTgtColor gives them
+    // one by one, into out (the image width); nothing for a row outside the
+    // image. Safe from several threads at once, like GetTgtColor.
+    void GetTgtColorRow(int y, quint32 *out) const;
 
     static constexpr quint32 kOpaqueBlack = 0xFF000000u;
 
@@ -72,10 +77,7 @@ private:
     int m_height = 0;
     BitType m_type = BT_NONE;
     int m_lineSize = 0;
-    struct FreeBuffer {
-        void operator()(unsigned char *p) const;
-    };
-    std::unique_ptr<unsigned char[], FreeBuffer> m_buffer;
+    PageBuffer m_buffer;
     double m_dispMin[3] = {0.0, 0.0, 0.0};
     double m_dispMax[3] = {1.0, 1.0, 1.0};
 

@@ -9,6 +9,7 @@
 
 #include "GridImageFixture.h"
 #include "ProductSettingFixture.h"
+#include "ProgressRun.h"
 #include "../map/TestTileServer.h"
 
 #include "TalirData/T2L2CAIAERPProductInfo.h"
@@ -16,6 +17,7 @@
 #include "map/LayersCtrl.h"
 #include "map/Tile.h"
 #include "map/TileGrid.h"
+#include "widgets/FormPaletteImage.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -86,6 +88,17 @@ private:
     {
         return w.findChild<T *>(QLatin1String(name));
     }
+    QVector<TalirData::ProductInfo *> overlappingProducts(MainWindow &w);
+    // An NDVI product whose image file holds 0.5 in every cell.
+    TestProduct *addNdviWithImage(MainWindow &w, const QString &name)
+    {
+        TestProduct *p = addProduct(w, TalirData::T1L3CAI_NDVI, QStringLiteral("TALIR"), QStringLiteral("CAI"), name);
+        p->code = QStringLiteral("NDVI");
+        QDir().mkpath(p->storagePath);
+        return Fixture::writeGridImage(p->storagePath + QStringLiteral("/image.bin"), Fixture::gridArray<float>(0.5f))
+            ? p
+            : nullptr;
+    }
 
 private slots:
     void initTestCase();
@@ -112,6 +125,10 @@ private slots:
     void mapJobReportsAndDrawsTheRest();
     void colourBarMenu();
     void mapJobDefersRedraws();
+    void mapJobEqualsOneProductAfterAnother();
+    void mapJobCancelledAfterSomeProducts_data();
+    void mapJobCancelledAfterSomeProducts();
+    void colourDialogBuiltOnFirstUse();
     void clearAndSwitchMap();
     void closeSavesState();
     void webTileNotice();
@@ -704,6 +721,221 @@ void TestMainWindow::mapJobDefersRedraws()
     QCoreApplication::processEvents();
     QVERIFY(counter.paints > 0);
     w->layersCtrl()->removeEventFilter(&counter);
+}
+
+namespace {
+
+QStringList paletteText(const QVector<tag_ColorCode> &codes)
+{
+    QStringList out;
+    for (const tag_ColorCode &c : codes)
+        out << c.color.name(QColor::HexArgb) + QLatin1Char('@') + QString::number(c.value);
+    return out;
+}
+
+QMap<QString, QStringList> paletteTexts(const QMap<QString, QVector<tag_ColorCode>> &map)
+{
+    QMap<QString, QStringList> out;
+    for (auto it = map.cbegin(); it != map.cend(); ++it)
+        out.insert(it.key(), paletteText(it.value()));
+    return out;
+}
+
+// A grid of T with `value(col, row)` inside the rectangle of cells and no
+// data elsewhere.
+template <typename T, typename F>
+bool writeBlock(const QString &path, T none, QRect cells, F value)
+{
+    auto grid = Fixture::gridArray<T>(none);
+    for (int row = cells.top(); row <= cells.bottom(); ++row)
+        for (int col = cells.left(); col <= cells.right(); ++col)
+            grid[size_t(Fixture::gridIndex(col, row))] = T(value(col, row));
+    return Fixture::writeGridImage(path, grid);
+}
+
+} // namespace
+
+// Products whose overlays overlap, so that their order shows in the canvas:
+// palettes of two codes, an RGB composite, one colour, and two products
+// without files (one of them after the last palette drawn).
+QVector<TalirData::ProductInfo *> TestMainWindow::overlappingProducts(MainWindow &w)
+{
+    QVector<TalirData::ProductInfo *> list;
+    auto add = [&](ProductType type, const char *name, const char *code) {
+        TestProduct *p = addProduct(w, type, QStringLiteral("TALIR"), QStringLiteral("CAI"), QLatin1String(name));
+        p->code = QLatin1String(code);
+        p->isChecked = true;
+        QDir().mkpath(p->storagePath);
+        list.append(p);
+        return p;
+    };
+    bool ok = true;
+    auto *ndvi = add(TalirData::T1L3CAI_NDVI, "ndvi", "NDVI");
+    ok = ok && writeBlock<float>(ndvi->storagePath + QStringLiteral("/image.bin"), -9999.0f, QRect(0, 400, 3600, 600),
+                                 [](int c, int r) { return ((c + r) % 100) / 100.0; });
+    auto *trb0 = add(TalirData::T1L1BCAI, "trb0", "TRB0");
+    for (int band = 1; band <= 3; ++band)
+        ok = ok && writeBlock<float>(trb0->GetImageBinFileName(band), -9999.0f, QRect(0, 700, 1800, 600),
+                                     [band](int c, int r) { return (c * band + r) % 150; });
+    add(TalirData::T1L3CAI_NDVI, "broken", "NDVI");
+    auto *xco2 = add(TalirData::T1L3FTS_C01S, "xco2", "C01S");
+    ok = ok && writeBlock<float>(xco2->storagePath + QStringLiteral("/XCO2.bin"), -9999.0f,
+                                 QRect(1000, 900, 2600, 600), [](int c, int r) { return 380 + (c + 2 * r) % 40; });
+    auto *cldm = add(TalirData::T1L2CAI_CLDM, "cldm", "CLDM");
+    cldm->dispItemList = {QStringLiteral("a"), QStringLiteral("b")};
+    cldm->dispItem = QStringLiteral("b");
+    ok = ok && writeBlock<uint8_t>(cldm->storagePath + QStringLiteral("/image1.bin"), 0, QRect(0, 0, 3600, 1000),
+                                   [](int c, int) { return c % 2; });
+    add(TalirData::T1L3FTS_C02S, "xch4", "C02S");
+    return ok ? list : QVector<TalirData::ProductInfo *>();
+}
+
+// The map job loads its overlays in parallel; what it leaves is what one
+// product after another leaves: the canvas with the overlays stacked in list
+// order, the last palette's codes and title in the colour bar and its menu,
+// the on-map flags, and the failed products reported in order.
+void TestMainWindow::mapJobEqualsOneProductAfterAnother()
+{
+    auto w = start();
+    QVERIFY(w);
+    QVector<TalirData::ProductInfo *> list = overlappingProducts(*w);
+    QCOMPARE(list.size(), 6);
+    w->viewProdTable(true);
+
+    // One after another, on the GUI thread.
+    TalirLayer::LayersCtrl *layers = w->layersCtrl();
+    QVector<tag_ColorCode> codes;
+    QString title;
+    QVector<bool> drawn;
+    QStringList failures;
+    for (int i = 0; i < list.size(); ++i) {
+        drawn.append(w->productViewOnMap(list.at(i), i, codes, title));
+        if (!drawn.last())
+            failures << QStringLiteral("プロダクトの表示に失敗しました。\n ") + list.at(i)->fileName;
+    }
+    QCOMPARE(drawn, (QVector<bool>{true, true, false, true, true, false}));
+    QCOMPARE(title, QStringLiteral("C01S"));
+    const QImage sequential = layers->canvas().copy();
+    const QMap<QString, QStringList> sequentialBars = paletteTexts(w->colorBarMap());
+    QCOMPARE(sequentialBars.keys(), (QStringList{"C01S", "NDVI"}));
+    const int sequentialCount = layers->GetLayerItemCount();
+    QCOMPARE(sequentialCount, 4);
+
+    // The job, as the button runs it.
+    BoxRecorder boxes;
+    QTest::mouseClick(child<QPushButton>(*w, "btnMapView"), Qt::LeftButton);
+    QTRY_COMPARE(boxes.boxes.size(), failures.size());
+    QCOMPARE(boxes.texts(), failures);
+    QVERIFY(layers->canvas() == sequential);
+    QCOMPARE(layers->GetLayerItemCount(), sequentialCount);
+    QCOMPARE(paletteTexts(w->colorBarMap()), sequentialBars);
+    QCOMPARE(paletteText(layers->colorBar()->GetColorList()), paletteText(codes));
+    QAction *bar = w->findChild<QAction *>(QStringLiteral("menuColorBar"));
+    QVERIFY(bar->menu());
+    QCOMPARE(AppTest::menuTexts(bar->menu()), (QStringList{"表示しない", "C01S*", "NDVI"}));
+    for (int i = 0; i < list.size(); ++i)
+        QCOMPARE(list.at(i)->isOnMap, drawn.at(i));
+    QCOMPARE(w->drawnList(), list);
+}
+
+void TestMainWindow::mapJobCancelledAfterSomeProducts_data()
+{
+    // Progress marks go to the drawn products only: i + 1 for product i.
+    QTest::addColumn<int>("cancelAt");
+    QTest::addColumn<QVector<char>>("drawn");
+    QTest::addColumn<int>("reports");
+    QTest::newRow("after the first") << 1 << QVector<char>{1, 0, 0, 0, 0, 0} << 0;
+    QTest::newRow("after two") << 2 << QVector<char>{1, 1, 0, 0, 0, 0} << 0;
+    QTest::newRow("after the failed third") << 4 << QVector<char>{1, 1, 0, 1, 0, 0} << 1;
+}
+
+// A cancel after k products leaves exactly what the first k products drew.
+void TestMainWindow::mapJobCancelledAfterSomeProducts()
+{
+    QFETCH(int, cancelAt);
+    QFETCH(QVector<char>, drawn);
+    QFETCH(int, reports);
+    auto w = start();
+    QVERIFY(w);
+    QVector<TalirData::ProductInfo *> list = overlappingProducts(*w);
+    QCOMPARE(list.size(), 6);
+    TalirLayer::LayersCtrl *layers = w->layersCtrl();
+
+    // The cancel is pressed when product cancelAt - 1 is drawn.
+    QVector<tag_ColorCode> seqCodes;
+    QString seqTitle;
+    for (int i = 0; i < cancelAt; ++i)
+        QCOMPARE(w->productViewOnMap(list.at(i), i, seqCodes, seqTitle), drawn.at(i) != 0);
+    const QImage sequential = layers->canvas().copy();
+    const int sequentialCount = layers->GetLayerItemCount();
+    layers->clearLayer();
+
+    BoxRecorder boxes;
+    QVector<tag_ColorCode> codes;
+    QString title;
+    QVector<char> jobDrawn(list.size(), 0);
+    QTest::ignoreMessage(QtDebugMsg, "stop function: thread_MapView[1204]");
+    const Fixture::ProgressRun run = Fixture::runWithProgress(
+        [&](CstmForm::ProgressThreadDialog &progress) { w->thread_MapView(codes, title, progress, list, jobDrawn); },
+        cancelAt);
+    QVERIFY(run.canceled);
+    QCOMPARE(run.values.last(), cancelAt);
+    QCOMPARE(jobDrawn, drawn);
+    QCOMPARE(layers->GetLayerItemCount(), sequentialCount);
+    QVERIFY(layers->canvas() == sequential);
+    QCOMPARE(title, seqTitle);
+    QCOMPARE(paletteText(codes), paletteText(seqCodes));
+    QTRY_COMPARE(boxes.boxes.size(), reports);
+    QCoreApplication::processEvents();
+    QCOMPARE(boxes.boxes.size(), reports);
+}
+
+// The colour dialog is built when first asked for, with the behaviour it had
+// when built at start: loaded from the settings, its "適用" redrawing the
+// map. A window whose dialog was never built closes without a question.
+void TestMainWindow::colourDialogBuiltOnFirstUse()
+{
+    auto dialogs = [] {
+        int n = 0;
+        for (QWidget *t : QApplication::topLevelWidgets())
+            n += qobject_cast<DialogColorSetting *>(t) ? 1 : 0;
+        return n;
+    };
+    const int before = dialogs();
+    {
+        auto w = start();
+        QVERIFY(w);
+        w->show();
+        QCOMPARE(dialogs(), before);
+        BoxRecorder boxes;
+        QVERIFY(w->close());
+        QVERIFY(boxes.boxes.isEmpty());
+        QCOMPARE(dialogs(), before);
+    }
+
+    auto w = start();
+    QVERIFY(w);
+    MapColorSetting::getData()->TRB0.RGBview = false;
+    QAction *action = w->findChild<QAction *>(QStringLiteral("actionColorSetting"));
+    action->trigger();
+    QCOMPARE(dialogs(), before + 1);
+    DialogColorSetting &dialog = w->colorDialog();
+    QVERIFY(dialog.isVisible());
+    QVERIFY(!dialog.parent());
+    QVERIFY(dialog.findChild<QRadioButton *>(QStringLiteral("rdbOneBand"))->isChecked());
+    action->trigger();
+    QCOMPARE(dialogs(), before + 1);
+    QCOMPARE(&w->colorDialog(), &dialog);
+
+    // "適用" redraws what the map shows.
+    TestProduct *p = addNdviWithImage(*w, QStringLiteral("ndvi"));
+    QVERIFY(p);
+    p->isOnMap = true;
+    w->viewProdTable(true);
+    AppTest::whenShown<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); });
+    dialog.findChild<QPushButton *>(QStringLiteral("btnSave"))->click();
+    QCOMPARE(w->layersCtrl()->GetLayerItemCount(), 1);
+    QCOMPARE(w->drawnList(), (QVector<TalirData::ProductInfo *>{p}));
 }
 
 void TestMainWindow::clearAndSwitchMap()

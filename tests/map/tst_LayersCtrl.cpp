@@ -6,6 +6,7 @@
 
 #include "map/CanvasCutter.h"
 #include "map/GeoTool.h"
+#include "map/LayerLoad.h"
 #include "map/LayersCtrl.h"
 #include "map/MapBillboard.h"
 #include "map/PointLayer.h"
@@ -75,6 +76,9 @@ private slots:
     void rasterAtItsScreenPosition_data();
     void rasterAtItsScreenPosition();
     void overlayCountsAndClear();
+    void loadedOverlaysEqualTheAddOperations_data();
+    void loadedOverlaysEqualTheAddOperations();
+    void loadedPoints();
     void rightClickOnPins();
     void subWindowsFollowSizeAndFlags();
     void colourBar();
@@ -219,6 +223,100 @@ void TestLayersCtrl::overlayCountsAndClear()
     QImage empty(3600, 1800, QImage::Format_ARGB32_Premultiplied);
     empty.fill(0);
     QCOMPARE(map.layers->canvas(), empty);
+}
+
+// An overlay loaded apart and added with addLoaded paints the canvas the
+// controller's add operation paints, over an overlay added before it: its
+// colours where it has colour, the earlier overlay where it is transparent.
+// What the add operation refuses, the load refuses, and nothing changes.
+void TestLayersCtrl::loadedOverlaysEqualTheAddOperations_data()
+{
+    const QString dir = QStringLiteral(TEST_BUILD_DIR);
+    // Planes with data in a band of rows and different values per cell.
+    auto shorts = Fixture::gridArray<short>(-9999);
+    auto floats = Fixture::gridArray<float>(-9999.0f);
+    auto bytes = Fixture::gridArray<unsigned char>(0);
+    auto chars = Fixture::gridArray<char>(0);
+    for (int row = 500; row < 1300; ++row) {
+        for (int col = 0; col < Fixture::kGridColumns; col += 2) {
+            const size_t i = size_t(Fixture::gridIndex(col, row));
+            shorts[i] = short((col + row) % 200);
+            floats[i] = float((col * 7 + row) % 1000) / 10.0f;
+            bytes[i] = static_cast<unsigned char>(col % 3);
+            chars[i] = char(col % 3 - 1);
+        }
+    }
+    QVERIFY(Fixture::writeGridImage(dir + QStringLiteral("/load-s.bin"), shorts));
+    QVERIFY(Fixture::writeGridImage(dir + QStringLiteral("/load-f.bin"), floats));
+    QVERIFY(Fixture::writeGridImage(dir + QStringLiteral("/load-u.bin"), bytes));
+    QVERIFY(Fixture::writeGridImage(dir + QStringLiteral("/load-c.bin"), chars));
+
+    QTest::addColumn<QStringList>("files"); // three files: an RGB composite
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("accepted");
+    const QString s = dir + QStringLiteral("/load-s.bin"), f = dir + QStringLiteral("/load-f.bin");
+    QTest::newRow("RGB 16-bit") << QStringList{s, s, s} << 0 << true;
+    QTest::newRow("RGB float") << QStringList{f, f, f} << 1 << true;
+    QTest::newRow("RGB 8-bit refused") << QStringList{s, s, s} << 2 << false;
+    QTest::newRow("palette 16-bit") << QStringList{s} << 0 << true;
+    QTest::newRow("palette float") << QStringList{f} << 1 << true;
+    QTest::newRow("palette signed 8-bit") << QStringList{dir + QStringLiteral("/load-c.bin")} << 2 << true;
+    QTest::newRow("palette unsigned 8-bit") << QStringList{dir + QStringLiteral("/load-u.bin")} << 3 << true;
+    QTest::newRow("palette of an unknown type") << QStringList{f} << 7 << false;
+    QTest::newRow("missing file") << QStringList{dir + QStringLiteral("/none.bin")} << 1 << false;
+    QTest::newRow("float file read as 16-bit") << QStringList{f} << 0 << false;
+}
+
+void TestLayersCtrl::loadedOverlaysEqualTheAddOperations()
+{
+    QFETCH(QStringList, files);
+    QFETCH(int, type);
+    QFETCH(bool, accepted);
+    Map direct = makeMap(MT_WEB_MERCATOR, 3, QGeoCoordinate(35, 135));
+    Map loaded = makeMap(MT_WEB_MERCATOR, 3, QGeoCoordinate(35, 135));
+    QVector<tag_ColorCode> under{stop(9, 9, 200, 0.0), stop(9, 9, 200, 2.0)};
+    QVector<tag_ColorCode> palette{stop(0, 0, 255, 0.0), stop(0, 255, 0, 1.0), stop(255, 0, 0, 100.0)};
+    const tag_RGBColor rgb{{1, 0, 150}, {2, 20, 100}, {3, 0, 60}};
+    for (Map *m : {&direct, &loaded})
+        QVERIFY(m->layers->addMappedImage(m_regionFile, under, LayersCtrl::IDT_FLOAT));
+
+    const auto imgType = LayersCtrl::ImgDataType(type);
+    bool ok = false;
+    LayerLoad load;
+    if (files.size() == 3) {
+        ok = direct.layers->addMappedImage(files.at(0), files.at(1), files.at(2), rgb, imgType);
+        load = LayerLoad::rgb(files.at(0), files.at(1), files.at(2), rgb, imgType);
+    } else {
+        ok = direct.layers->addMappedImage(files.at(0), palette, imgType);
+        load = LayerLoad::palette(files.at(0), palette, imgType);
+    }
+    QCOMPARE(ok, accepted);
+    QCOMPARE(load.load(), accepted);
+    QCOMPARE(load.isLoaded(), accepted);
+    QCOMPARE(loaded.layers->addLoaded(load), accepted);
+    QCOMPARE(loaded.layers->GetLayerItemCount(), direct.layers->GetLayerItemCount());
+    QCOMPARE(direct.layers->GetLayerItemCount(), accepted ? 2 : 1);
+    QVERIFY(loaded.layers->canvas() == direct.layers->canvas());
+
+    // Once released, a load adds nothing.
+    load.release();
+    QVERIFY(!loaded.layers->addLoaded(load));
+    QCOMPARE(loaded.layers->GetLayerItemCount(), direct.layers->GetLayerItemCount());
+}
+
+void TestLayersCtrl::loadedPoints()
+{
+    Map map = makeMap(MT_WEB_MERCATOR, 3, QGeoCoordinate(35, 135));
+    LayerLoad load = LayerLoad::points({35.0f, -999.0f, 36.0f}, {135.0f, 10.0f, 136.0f}, 3);
+    QVERIFY(!map.layers->addLoaded(load)); // not loaded yet
+    QVERIFY(load.load());
+    QVERIFY(map.layers->addLoaded(load));
+    QCOMPARE(map.layers->GetPointItemCount(), 1);
+    QCOMPARE(map.layers->GetLayerItemCount(), 0);
+    PointLayer *points = map.layers->GetPointItems(3);
+    QVERIFY(points);
+    QCOMPARE(points->points().size(), 2);
+    QCOMPARE(points->points().at(1), QGeoCoordinate(36.0, 136.0));
 }
 
 void TestLayersCtrl::rightClickOnPins()

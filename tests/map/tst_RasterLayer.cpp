@@ -58,6 +58,25 @@ QByteArray bigEndianLength(quint32 n)
     return head;
 }
 
+// An image file whose length field announces `announced` bytes over the zlib
+// stream of `data`.
+QByteArray fileWithField(quint32 announced, const QByteArray &data)
+{
+    return bigEndianLength(announced) + qCompress(data, 9).mid(4);
+}
+
+// Bytes that do not repeat, so that the stream has some length to cut.
+QByteArray varied(int size)
+{
+    QByteArray data(size, '\0');
+    quint32 x = 12345;
+    for (int i = 0; i < size; ++i) {
+        x = x * 1103515245u + 12345u;
+        data[i] = char(x >> 24);
+    }
+    return data;
+}
+
 } // namespace
 
 class TestRasterLayer : public QObject
@@ -69,6 +88,10 @@ private slots:
     void rejectsWrongSizes_data();
     void rejectsWrongSizes();
     void lengthFieldCheckedBeforeDecompressing();
+    void streamsThatDoNotMatchTheirField_data();
+    void streamsThatDoNotMatchTheirField();
+    void rgbReportsTheFirstFailingFile_data();
+    void rgbReportsTheFirstFailingFile();
     void missingFile();
     void rgbShortAndFloat();
     void rgbNeedsAllThreeFiles();
@@ -197,6 +220,101 @@ void TestRasterLayer::lengthFieldCheckedBeforeDecompressing()
     }
     QVERIFY(RasterLayer::readImageFile(path("tiny.bin"), 25920000, size).isEmpty());
     QCOMPARE(size, qint64(0));
+}
+
+// Streams under a sound length field: the size found is the one the stream
+// decodes to, as Qt's decompression reports it; a damaged stream decodes to
+// nothing. Bytes after the end of the stream are not part of it.
+void TestRasterLayer::streamsThatDoNotMatchTheirField_data()
+{
+    const int cells = 3600 * 1800;
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("loads");
+    QTest::addColumn<qint64>("size");
+    const QByteArray full = varied(cells);
+    const QByteArray sound = fileWithField(quint32(cells), full);
+    QTest::newRow("sound") << sound << true << qint64(cells);
+    QTest::newRow("bytes after the stream") << sound + QByteArray("trailing") << true << qint64(cells);
+    QTest::newRow("stream four bytes short") << fileWithField(quint32(cells), full.left(cells - 4)) << false
+                                             << qint64(cells - 4);
+    QTest::newRow("stream one byte long") << fileWithField(quint32(cells), full + 'x') << false << qint64(cells + 1);
+    QTest::newRow("stream twice as long") << fileWithField(quint32(cells), full + full) << false << qint64(2 * cells);
+    QTest::newRow("stream cut in the middle") << sound.left(sound.size() / 2) << false << qint64(0);
+    QByteArray badSum = sound;
+    badSum[badSum.size() - 1] = char(badSum.at(badSum.size() - 1) ^ 0x5A);
+    QTest::newRow("checksum wrong") << badSum << false << qint64(0);
+    QTest::newRow("field only") << bigEndianLength(quint32(cells)) << false << qint64(0);
+}
+
+void TestRasterLayer::streamsThatDoNotMatchTheirField()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, loads);
+    QFETCH(qint64, size);
+    QVERIFY(Fixture::writeRawFile(path("stream.bin"), file));
+    qint64 found = -1;
+    const QByteArray data = RasterLayer::readImageFile(path("stream.bin"), 3600 * 1800, found);
+    QCOMPARE(found, size);
+    QCOMPARE(data.size(), loads ? 3600 * 1800 : 0);
+    if (loads)
+        QCOMPARE(data, varied(3600 * 1800));
+
+    QVector<tag_ColorCode> palette{stop(255, 0, 0, 1.0)};
+    MessageCapture capture;
+    RasterLayer layer;
+    QCOMPARE(layer.loadImage(path("stream.bin"), palette, static_cast<unsigned char>(0)), loads);
+    QCOMPARE(layer.imageData()->IsCreated(), loads);
+    if (loads)
+        QVERIFY(g_messages.isEmpty());
+    else
+        QCOMPARE(g_messages, QStringList{QStringLiteral("File size after decompression is wrong = %1").arg(size)});
+}
+
+// The three files of a composite decompress at once, yet the first file in
+// the order red, green, blue that fails is the one reported, whether its
+// length field or its stream is wrong.
+void TestRasterLayer::rgbReportsTheFirstFailingFile_data()
+{
+    const int bytes = 3600 * 1800 * 2;
+    const QByteArray good = fileWithField(quint32(bytes), QByteArray(bytes, '\x02'));
+    const QByteArray badField = fileWithField(100, QByteArray(100, '\0'));
+    const QByteArray badStream = bigEndianLength(quint32(bytes)) + QByteArray(64, '\x55');
+    const QByteArray shortStream = fileWithField(quint32(bytes), QByteArray(bytes - 2, '\x02'));
+    QTest::addColumn<QByteArray>("red");
+    QTest::addColumn<QByteArray>("green");
+    QTest::addColumn<QByteArray>("blue");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("red stream, green field") << badStream << badField << good
+                                             << "RFile size after decompression is wrong = 0";
+    QTest::newRow("green stream short, blue field") << good << shortStream << badField
+                                                    << "GFile size after decompression is wrong = 12959998";
+    QTest::newRow("blue stream only") << good << good << badStream << "BFile size after decompression is wrong = 0";
+    QTest::newRow("green field, blue stream") << good << badField << badStream
+                                              << "GFile size after decompression is wrong = 100";
+    QTest::newRow("all sound") << good << good << good << "";
+}
+
+void TestRasterLayer::rgbReportsTheFirstFailingFile()
+{
+    QFETCH(QByteArray, red);
+    QFETCH(QByteArray, green);
+    QFETCH(QByteArray, blue);
+    QFETCH(QString, message);
+    QVERIFY(Fixture::writeRawFile(path("r-order.bin"), red));
+    QVERIFY(Fixture::writeRawFile(path("g-order.bin"), green));
+    QVERIFY(Fixture::writeRawFile(path("b-order.bin"), blue));
+    const tag_RGBColor color{{1, 0, 10}, {2, 0, 10}, {3, 0, 10}};
+    MessageCapture capture;
+    RasterLayer layer;
+    const bool ok = layer.loadImage(path("r-order.bin"), path("g-order.bin"), path("b-order.bin"), color, short(0));
+    QCOMPARE(ok, message.isEmpty());
+    QCOMPARE(g_messages, message.isEmpty() ? QStringList() : QStringList{message});
+    if (ok) {
+        QImage canvas = emptyCanvas();
+        layer.DrawItem(&canvas);
+        // 0x0202 = 514 on every channel, above the range 0..10.
+        QCOMPARE(cell(canvas, 1234, 567), qRgb(255, 255, 255));
+    }
 }
 
 void TestRasterLayer::missingFile()

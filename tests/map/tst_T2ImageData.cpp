@@ -70,6 +70,8 @@ private slots:
     void rgb48Bit();
     void rgb48BitClampsCutOffs();
     void rgb96Bit();
+    void rowEqualsPixels_data();
+    void rowEqualsPixels();
 };
 
 void TestT2ImageData::lineSize_data()
@@ -313,6 +315,76 @@ void TestT2ImageData::rgb96Bit()
     QCOMPARE(data.GetTgtColor(1, 0), word(127, 0, 0));
     QCOMPARE(data.GetTgtColor(2, 0), 0u);
     QCOMPARE(data.GetTgtColor(3, 0), word(255, 0, 255));
+}
+
+void TestT2ImageData::rowEqualsPixels_data()
+{
+    QTest::addColumn<BitType>("type");
+    QTest::newRow("8-bit") << BT_0801;
+    QTest::newRow("16-bit") << BT_1601;
+    QTest::newRow("24-bit") << BT_0803;
+    QTest::newRow("float") << BT_3201;
+    QTest::newRow("48-bit") << BT_1603;
+    QTest::newRow("96-bit") << BT_3203;
+}
+
+// The colours of a whole row are those of its pixels one by one, with every
+// kind of value the rules treat apart (fill values, values outside the
+// stops and ranges, stops themselves); rows outside the image are left alone.
+void TestT2ImageData::rowEqualsPixels()
+{
+    QFETCH(BitType, type);
+    constexpr int kWidth = 37, kHeight = 3;
+    T2ImageData data;
+    QVERIFY(data.Create(kWidth, kHeight, type));
+    QVector<tag_ColorCode> palette{stop(0, 0, 255, 0.0), stop(0, 255, 0, 10.0), stop(255, 0, 0, 20.0),
+                                   stop(9, 9, 9, 20.0), stop(200, 100, 50, 255.0)};
+    data.SetcolorPaletteParam(palette);
+    data.SetDispMinMax(-5, 15, 0, 200, 3, 3);
+    const float floats[] = {-9999.f, -1.f, 0.f, 5.f, 10.f, 12.5f, 20.f, 21.f, 255.f, 300.f, 0.f, 0.f};
+    const short shorts[] = {-9999, -9999, -9999, -1, 0, 5, 10, 13, 20, 21, 255, 32767};
+    unsigned char *buffer = data.GetImagePtr();
+    const int lineSize = data.GetLineSize();
+    int k = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        unsigned char *row = buffer + y * lineSize;
+        for (int x = 0; x < kWidth; ++x, ++k) {
+            switch (type) {
+            case BT_0801:
+            case BT_0803:
+                for (int c = 0; c < (type == BT_0803 ? 3 : 1); ++c)
+                    row[x * (type == BT_0803 ? 3 : 1) + c] = static_cast<unsigned char>((k * 7 + c * 3) % 23);
+                break;
+            case BT_1601:
+            case BT_1603: {
+                const int n = type == BT_1603 ? 3 : 1;
+                for (int c = 0; c < n; ++c)
+                    std::memcpy(row + (x * n + c) * 2, &shorts[(k + c * (k % 2)) % 12], 2);
+                break;
+            }
+            default: {
+                const int n = type == BT_3203 ? 3 : 1;
+                for (int c = 0; c < n; ++c)
+                    std::memcpy(row + (x * n + c) * 4, &floats[(k + c * (k % 3)) % 12], 4);
+                break;
+            }
+            }
+        }
+    }
+    QSet<quint32> seen;
+    for (int y = 0; y < kHeight; ++y) {
+        QVector<quint32> rowColours(kWidth, 0xDEADBEEFu);
+        data.GetTgtColorRow(y, rowColours.data());
+        for (int x = 0; x < kWidth; ++x) {
+            QCOMPARE(rowColours.at(x), data.GetTgtColor(x, y));
+            seen.insert(rowColours.at(x));
+        }
+    }
+    QVERIFY(seen.size() > 3);
+    QVector<quint32> untouched(kWidth, 0xDEADBEEFu);
+    data.GetTgtColorRow(kHeight, untouched.data());
+    data.GetTgtColorRow(-1, untouched.data());
+    QCOMPARE(untouched, QVector<quint32>(kWidth, 0xDEADBEEFu));
 }
 
 QTEST_GUILESS_MAIN(TestT2ImageData)
