@@ -13,8 +13,8 @@
 #include "TalirData/ProductSetting.h"
 #include "widgets/ProgressThreadDialog.h"
 
+#include "BenchBase.h"
 #include "Cai2Fixture.h"
-#include "ProductSettingFixture.h"
 #include "T2L1ACAIFixture.h"
 #include "T2L1BCAIFixture.h"
 #include "T2L2AERPFixture.h"
@@ -33,26 +33,8 @@
 
 namespace {
 
-// A memory figure of /proc/self/status in MB ("VmHWM:" the peak resident
-// memory since the last reset, "VmRSS:" the current one).
-double statusMb(const char *key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key))).trimmed().split(' ').first().toDouble() / 1024.0;
-    return -1;
-}
-
-// Starts a new peak (Linux: writing 5 to clear_refs resets VmHWM).
-void resetPeak()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
+using Bench::resetPeak;
+using Bench::statusMb;
 
 double wave(int i, int pixels, double phase)
 {
