@@ -1,11 +1,21 @@
-// Registration of a first-satellite imager level 1B product (type 1) of
-// realistic size: four bands over a swath of about 10 x 10 degrees, once of
-// 2000 x 2000 pixels and once of 500 x 500. Prints the wall time and the
-// peak memory of whole registrations (by copy and by link, under the real
-// progress runner) and of their steps (read, resample, compress, write).
+// Registration of first-satellite imager level 1B products (type 1, four
+// bands) at the shipped product settings (base/config/productSetting.ini):
+// square swaths of 1000, 2000 and 4000 pixels of 0.0055 degree (about 11 x
+// 11 degrees at 2000), each registered whole under the real progress runner
+// and taken apart into the steps of the table runner, and a directory of 20
+// products registered in one job. Prints wall times and peak memory.
 //
-// Run by hand: bench_registration [work directory]
+//   bench_registration [--sizes 1000,2000,4000] [--interval DEG] [--files N] [work directory]
+//   bench_registration --write SIZE PATH      writes the swath product of SIZE x SIZE pixels
+//   bench_registration --register PATH [DIR]  one registration (by link) into an empty library
+//                                              under DIR (default: the current directory), as
+//                                              a process of its own; prints "ms MB"
+//
+// --interval replaces the shipped interval of the type (TRB0) for a run.
 
+#include "TalirData/FileCommit.h"
+#include "TalirData/GridIndex.h"
+#include "TalirData/ImageCompression.h"
 #include "TalirData/LatLonMap.h"
 #include "TalirData/ProductInfo.h"
 #include "TalirData/ProductMng.h"
@@ -13,14 +23,14 @@
 #include "TalirData/TlkWrapper.h"
 #include "widgets/ProgressThreadDialog.h"
 
-#include "ProductSettingFixture.h"
+#include "BenchBase.h"
 #include "T1L1BCAIFixture.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSaveFile>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -28,42 +38,37 @@
 
 namespace {
 
-// A memory figure of /proc/self/status in MB: "VmHWM:" the peak resident
-// memory since the last reset, "VmRSS:" the current one.
-double statusMb(const char *key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key))).trimmed().split(' ').first().toDouble() / 1024.0;
-    return -1;
-}
+using Bench::resetPeak;
+using Bench::statusMb;
 
 double peakMb()
 {
     return statusMb("VmHWM:");
 }
 
-// Starts a new peak (Linux: writing 5 to clear_refs resets VmHWM).
-void resetPeak()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
+// Pixel spacing of the swaths in degrees.
+constexpr double SPACING = 0.0055;
 
-Fixture::T1L1BCAIProduct swath(int size)
+// A square swath of size x size pixels around (35 N, 135 E), turned by 8
+// degrees as an orbit track is, with a smooth radiance and some texture.
+Fixture::T1L1BCAIProduct swath(int size, double centreLat = 35.0, double centreLon = 135.0)
 {
     Fixture::T1L1BCAIProduct p;
     p.pixels = size;
     p.lines = size;
-    p.north = 40.0;
-    p.south = 30.0;
-    p.west = 130.0;
-    p.east = 140.0;
-    // Smooth radiance with a little texture, as an image has.
+    const size_t n = size_t(size) * size_t(size);
+    p.lat.resize(n);
+    p.lon.resize(n);
+    const double a = 8.0 * M_PI / 180.0;
+    const double half = (size - 1) * SPACING / 2.0;
+    for (int l = 0; l < size; ++l) {
+        for (int c = 0; c < size; ++c) {
+            const double y = half - l * SPACING;
+            const double x = c * SPACING - half;
+            p.lat[size_t(l) * size_t(size) + size_t(c)] = float(centreLat + x * std::sin(a) + y * std::cos(a));
+            p.lon[size_t(l) * size_t(size) + size_t(c)] = float(centreLon + x * std::cos(a) - y * std::sin(a));
+        }
+    }
     p.radiance = [size](int band, int i) {
         const int l = i / size, c = i % size;
         return float(band * 10 + 50.0 * std::sin(l * 0.01) * std::cos(c * 0.013) + (i % 7) * 0.1);
@@ -71,57 +76,93 @@ Fixture::T1L1BCAIProduct swath(int size)
     return p;
 }
 
-struct Steps {
-    double read = 0, resample = 0, compress = 0, write = 0;
+// The shipped product settings into dir/config, with the interval of TRB0
+// replaced when one is given.
+bool installSettings(const QString &dir, double interval)
+{
+    QDir().mkpath(dir + QStringLiteral("/config"));
+    const QString target = dir + QStringLiteral("/config/productSetting.ini");
+    QFile::remove(target);
+    if (!QFile::copy(QStringLiteral(PROJECT_SOURCE_DIR "/base/config/productSetting.ini"), target))
+        return false;
+    if (interval > 0) {
+        QSettings s(target, QSettings::IniFormat);
+        s.setValue(QStringLiteral("TRB0/intervalDeg"), interval);
+        s.sync();
+    }
+    return true;
+}
+
+struct Step {
+    double ms = 0;
+    double peak = 0;
 };
 
-// The registration's image work taken apart: the same operations the
-// product class runs, timed one by one.
-Steps timeSteps(const QString &path, const QString &outDir, double interval)
+// Times one step: wall time and the peak resident memory while it ran.
+template <typename Job>
+void timed(Step &step, Job job)
 {
-    Steps s;
+    resetPeak();
     QElapsedTimer t;
     t.start();
-    const hid_t file = TalirData::fileOpenHdf(path);
+    job();
+    step.ms += t.nsecsElapsed() / 1e6;
+    step.peak = std::max(step.peak, peakMb());
+}
+
+struct Steps {
+    Step positions, lookup, nearest, read, gather, compress, write;
+    qint64 packedBytes = 0;
+};
+
+// The table runner's work for the four bands, step by step and one after
+// another, with the same pieces it uses.
+Steps timeSteps(const QString &path, const QString &outDir, double interval)
+{
+    using namespace TalirData;
+    Steps s;
+    const hid_t file = fileOpenHdf(path);
     QVector<float> lat, lon;
-    TalirData::tlkfuncReadr4(file, "/Data/geolocation/latitude", lat);
-    TalirData::tlkfuncReadr4(file, "/Data/geolocation/longitude", lon);
-    TalirData::LatLonMap map(interval);
-    for (int i = 0; i < lat.size(); ++i)
-        map.setLatLon(lat[i], lon[i], i);
-    map.prepare();
-    s.read += t.nsecsElapsed() / 1e6;
+    timed(s.positions, [&] {
+        tlkfuncReadr4(file, "/Data/geolocation/latitude", lat);
+        tlkfuncReadr4(file, "/Data/geolocation/longitude", lon);
+    });
+    GridIndex index;
+    {
+        LatLonMap map(interval);
+        timed(s.lookup, [&] { map.fill(lat, lon); });
+        timed(s.nearest, [&] { index.build(lat, lon, map, GRID_WIDTH, GRID_HEIGHT); });
+    }
     const QVector<float> invalid{-9999.0f, -9998.0f, -9000.0f, -8000.0f};
     for (int b = 1; b <= 4; ++b) {
-        t.restart();
-        QVector<float> values;
-        TalirData::tlkfuncReadr4(file, QByteArray("/Data/radiance/band") + QByteArray::number(b) + "Radiance",
-                                 values);
-        s.read += t.nsecsElapsed() / 1e6;
-        t.restart();
-        QVector<float> grid;
-        TalirData::ProductInfo::thinningImage<float, float>(lat, lon, 3600, 1800, values, grid, map, invalid);
-        s.resample += t.nsecsElapsed() / 1e6;
-        t.restart();
-        const QByteArray packed
-            = qCompress(reinterpret_cast<const uchar *>(grid.constData()), int(grid.size() * sizeof(float)), 9);
-        s.compress += t.nsecsElapsed() / 1e6;
-        t.restart();
-        QSaveFile out(outDir + QStringLiteral("/band%1_image.bin").arg(b));
-        if (out.open(QIODevice::WriteOnly)) {
-            out.write(packed);
-            out.commit();
-        }
-        s.write += t.nsecsElapsed() / 1e6;
+        QVector<float> values, grid;
+        QByteArray packed;
+        timed(s.read, [&] {
+            tlkfuncReadr4(file, QByteArray("/Data/radiance/band") + QByteArray::number(b) + "Radiance", values);
+        });
+        timed(s.gather, [&] { index.gather<float>(values, invalid, grid); });
+        timed(s.compress, [&] {
+            packed = compressImage(reinterpret_cast<const char *>(grid.constData()),
+                                   qint64(grid.size()) * qint64(sizeof(float)));
+        });
+        s.packedBytes += packed.size();
+        timed(s.write, [&] {
+            commitFile(outDir + QStringLiteral("/band%1_image.bin").arg(b), packed.constData(), packed.size());
+        });
     }
-    TalirData::fileCloseHdf(file);
+    fileCloseHdf(file);
     return s;
 }
 
-int registerOnce(const QString &path, bool copy, double &ms, double &peak)
+// Registers the files into a new, empty library under dir/lib in one job of
+// the real progress runner, as the main window's registration job does.
+int registerFiles(const QString &dir, const QStringList &paths, bool copy, double &ms, double &peak,
+                  double *residentAfter = nullptr)
 {
-    QDir(QStringLiteral("lib")).removeRecursively();
-    QDir().mkpath(QStringLiteral("lib"));
+    const QString root = dir + QStringLiteral("/lib");
+    QDir(root).removeRecursively();
+    QDir().mkpath(root);
+    QDir::setCurrent(dir);
     TalirData::ProductMng lib;
     lib.init(QString(), QStringLiteral("lib"));
     lib.ReadListFile();
@@ -131,47 +172,53 @@ int registerOnce(const QString &path, bool copy, double &ms, double &peak)
     resetPeak();
     QElapsedTimer t;
     t.start();
-    runner.runExec([&] { result = lib.RegiNewProduct(path, copy, runner); });
+    runner.runExec([&] {
+        for (const QString &path : paths) {
+            result = lib.RegiNewProduct(path, copy, runner);
+            if (result != 0)
+                break;
+        }
+    });
     ms = t.nsecsElapsed() / 1e6;
     peak = peakMb();
+    if (residentAfter)
+        *residentAfter = statusMb("VmRSS:");
     return result;
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+void printStep(const char *name, const Step &s)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_LOGGING_RULES", "*.debug=false");
-    QApplication app(argc, argv);
+    std::printf("    %-34s %8.0f ms   peak %6.0f MB\n", name, s.ms, s.peak);
+}
 
-    QTemporaryDir temp;
-    const QString work = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temp.path();
-    QDir().mkpath(work);
-    QDir::setCurrent(work);
-    Fixture::writeProductSetting(work);
+int benchSizes(const QString &work, const QList<int> &sizes, int files)
+{
     const TalirData::ProductSetting *settings = TalirData::ProductSetting::getData();
     if (!settings) {
         std::fprintf(stderr, "no product settings\n");
         return 1;
     }
+    const double interval = settings->intervalTRB0;
+    std::printf("type-1 product, 4 bands, pixel spacing %.4f degree, lookup interval %.2f (TRB0), %d threads\n",
+                SPACING, interval, QThread::idealThreadCount());
 
-    std::printf("registration of a type-1 product, 4 bands, swath 10 x 10 degrees, interval %.2f\n",
-                settings->intervalTRB0);
-    for (const int size : {2000, 500}) {
-        const QString name = Fixture::t1l1bcaiFileName();
+    for (const int size : sizes) {
         const QString dir = work + QStringLiteral("/in%1").arg(size);
         QDir().mkpath(dir);
-        const QString path = dir + QLatin1Char('/') + name;
-        Fixture::writeT1L1BCAI(path, swath(size));
-        std::printf("\n%d x %d pixels (product file %.1f MB), resident before %.0f MB\n", size, size,
-                    QFileInfo(path).size() / 1048576.0, statusMb("VmRSS:"));
+        const QString path = dir + QLatin1Char('/') + Fixture::t1l1bcaiFileName();
+        if (!Fixture::writeT1L1BCAI(path, swath(size))) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            return 1;
+        }
+        std::printf("\n%d x %d pixels (%.1f x %.1f degrees, product file %.0f MB), resident before %.0f MB\n", size,
+                    size, size * SPACING, size * SPACING, QFileInfo(path).size() / 1048576.0, statusMb("VmRSS:"));
 
-        for (const bool copy : {true, false}) {
+        const int runs = size >= 4000 ? 2 : 3;
+        for (const bool copy : {false, true}) {
             double best = 1e30, worst = 0, peak = 0;
-            for (int run = 0; run < 3; ++run) {
+            for (int run = 0; run < runs; ++run) {
                 double ms = 0, p = 0;
-                const int r = registerOnce(path, copy, ms, p);
+                const int r = registerFiles(work, {path}, copy, ms, p);
                 if (r != 0) {
                     std::printf("  registration failed: %d\n", r);
                     return 1;
@@ -180,16 +227,108 @@ int main(int argc, char **argv)
                 worst = std::max(worst, ms);
                 peak = std::max(peak, p);
             }
-            std::printf("  registration by %s: %.0f ms (best of 3, worst %.0f ms), peak memory %.0f MB\n",
-                        copy ? "copy" : "link", best, worst, peak);
+            std::printf("  registration by %s: %.0f ms (best of %d, worst %.0f ms), peak memory %.0f MB\n",
+                        copy ? "copy" : "link", best, runs, worst, peak);
         }
 
-        QDir().mkpath(QStringLiteral("steps"));
-        resetPeak();
-        const Steps s = timeSteps(path, QStringLiteral("steps"), settings->intervalTRB0);
-        std::printf("  steps: read %.0f ms (positions, map, 4 bands), resample %.0f ms, compress %.0f ms, "
-                    "write %.0f ms; peak %.0f MB\n",
-                    s.read, s.resample, s.compress, s.write, peakMb());
+        const QString out = work + QStringLiteral("/steps");
+        QDir(out).removeRecursively();
+        QDir().mkpath(out);
+        const Steps s = timeSteps(path, out, interval);
+        std::printf("  steps, one after another (peak: the process's resident peak during the step):\n");
+        printStep("positions read", s.positions);
+        printStep("lookup built", s.lookup);
+        printStep("nearest sample chosen (once)", s.nearest);
+        printStep("4 bands read", s.read);
+        printStep("4 gathers", s.gather);
+        printStep("4 compressions", s.compress);
+        printStep("4 writes", s.write);
+        std::printf("    image files %.1f MB in all\n", s.packedBytes / 1048576.0);
+        QFile::remove(path);
+    }
+
+    if (files > 0) {
+        const QString dir = work + QStringLiteral("/directory");
+        QDir(dir).removeRecursively();
+        QDir().mkpath(dir);
+        QStringList paths;
+        for (int i = 0; i < files; ++i) {
+            const QString path = dir + QLatin1Char('/') + Fixture::t1l1bcaiFileName(QStringLiteral("20100305"), 100 + i);
+            if (!Fixture::writeT1L1BCAI(path, swath(1000, 20.0 + i, 100.0 + 3.0 * i)))
+                return 1;
+            paths << path;
+        }
+        double ms = 0, peak = 0, after = 0;
+        const int r = registerFiles(work, paths, false, ms, peak, &after);
+        if (r != 0) {
+            std::printf("directory registration failed: %d\n", r);
+            return 1;
+        }
+        std::printf("\ndirectory of %d products of 1000 x 1000 pixels, by link, one job: %.0f ms (%.0f ms a "
+                    "product), peak memory %.0f MB, resident after %.0f MB\n",
+                    files, ms, ms / files, peak, after);
+        QDir(dir).removeRecursively();
     }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_LOGGING_RULES", "*.debug=false");
+    QElapsedTimer processTime;
+    processTime.start();
+    QApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+
+    if (args.size() == 3 && args[0] == QLatin1String("--write")) {
+        const int size = args[1].toInt();
+        return size > 0 && Fixture::writeT1L1BCAI(args[2], swath(size)) ? 0 : 1;
+    }
+    if (args.size() >= 2 && args[0] == QLatin1String("--register")) {
+        const QString path = QFileInfo(args[1]).absoluteFilePath();
+        const QString dir = QFileInfo(args.size() > 2 ? args[2] : QDir::currentPath()).absoluteFilePath();
+        QDir().mkpath(dir);
+        QDir::setCurrent(dir);
+        if (!QFileInfo::exists(dir + QStringLiteral("/config/productSetting.ini")) && !installSettings(dir, 0))
+            return 1;
+        if (!TalirData::ProductSetting::getData())
+            return 1;
+        const double startPeak = peakMb();
+        double ms = 0, peak = 0;
+        const int r = registerFiles(dir, {path}, false, ms, peak);
+        std::printf("%.0f %.0f %d\n", processTime.nsecsElapsed() / 1e6, std::max(startPeak, peak), r);
+        return r == 0 ? 0 : 1;
+    }
+
+    QList<int> sizes{1000, 2000, 4000};
+    double interval = 0;
+    int files = 20;
+    QString work;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--sizes") && i + 1 < args.size()) {
+            sizes.clear();
+            for (const QString &s : args[++i].split(QLatin1Char(',')))
+                sizes << s.toInt();
+        } else if (args[i] == QLatin1String("--interval") && i + 1 < args.size()) {
+            interval = args[++i].toDouble();
+        } else if (args[i] == QLatin1String("--files") && i + 1 < args.size()) {
+            files = args[++i].toInt();
+        } else {
+            work = args[i];
+        }
+    }
+    QTemporaryDir temp;
+    if (work.isEmpty())
+        work = temp.path();
+    work = QFileInfo(work).absoluteFilePath();
+    QDir().mkpath(work);
+    QDir::setCurrent(work);
+    if (!installSettings(work, interval)) {
+        std::fprintf(stderr, "cannot copy the shipped product settings\n");
+        return 1;
+    }
+    return benchSizes(work, sizes, files);
 }

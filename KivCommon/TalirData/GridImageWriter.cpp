@@ -2,12 +2,14 @@
 
 #include "TalirData/ProductInfo.h"
 
+#include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace TalirData {
 
-GridImageWriter::GridImageWriter(int maxInFlight)
-    : m_maxInFlight(std::max(1, maxInFlight))
+GridImageWriter::GridImageWriter(int maxInFlight, qint64 maxBytes)
+    : m_maxInFlight(maxInFlight > 0 ? maxInFlight : std::max(1, QThread::idealThreadCount()))
+    , m_maxBytes(maxBytes)
 {
 }
 
@@ -16,18 +18,27 @@ GridImageWriter::~GridImageWriter()
     finish();
 }
 
-void GridImageWriter::enqueue(std::shared_ptr<const void> owner, const char *bytes, qint64 size, const QString &path)
+void GridImageWriter::waitForRoom(qint64 bytes)
 {
-    while (int(m_running.size()) >= m_maxInFlight) {
-        m_running.front().waitForFinished();
+    while (!m_running.empty() && (int(m_running.size()) >= m_maxInFlight || m_bytes + bytes > m_maxBytes)) {
+        m_running.front().future.waitForFinished();
         collect(false);
     }
-    m_running.push_back(QtConcurrent::run([owner, bytes, size, path]() {
-        ImageWriteResult result;
-        result.path = path;
-        result.ok = ProductInfo::writeImageBytes(bytes, size, path, &result.error, &result.noSpace);
-        return result;
-    }));
+}
+
+void GridImageWriter::submitBytes(std::shared_ptr<const void> owner, const char *bytes, qint64 size,
+                                  const QString &path)
+{
+    waitForRoom(size);
+    m_bytes += size;
+    m_running.push_back({QtConcurrent::run([owner, bytes, size, path]() {
+                             ImageWriteResult result;
+                             result.path = path;
+                             result.ok = ProductInfo::writeImageBytes(bytes, size, path, &result.error,
+                                                                      &result.noSpace);
+                             return result;
+                         }),
+                         size});
 }
 
 void GridImageWriter::collect(bool wait)
@@ -35,10 +46,11 @@ void GridImageWriter::collect(bool wait)
     // Results are taken in the order of submission, so the failure kept is
     // the one of the earliest image.
     while (!m_running.empty()) {
-        QFuture<ImageWriteResult> &front = m_running.front();
-        if (!wait && !front.isFinished())
+        Running &front = m_running.front();
+        if (!wait && !front.future.isFinished())
             break;
-        const ImageWriteResult r = front.result();
+        const ImageWriteResult r = front.future.result();
+        m_bytes -= front.bytes;
         m_running.pop_front();
         if (!r.ok && m_failure.ok)
             m_failure = r;

@@ -22,27 +22,40 @@ struct ImageWriteResult {
 };
 
 // Writes image files of the global grid on the thread pool while the caller
-// goes on with the next image: at most maxInFlight grids are held at once,
-// so memory stays bounded. The files are those that one writeImageFile per
-// grid writes, one after another.
+// goes on with the next image: at most maxInFlight grids (0: one per core)
+// and at most maxBytes of them (but always one) are held at once, so memory
+// stays bounded. The files are those that one writeImageFile per grid
+// writes, one after another.
 class GridImageWriter
 {
 public:
-    explicit GridImageWriter(int maxInFlight = 4);
+    // Four float grids of the global grid.
+    static constexpr qint64 DEFAULT_MAX_BYTES = 4 * qint64(3600 * 1800) * 4;
+
+    explicit GridImageWriter(int maxInFlight = 0, qint64 maxBytes = DEFAULT_MAX_BYTES);
     // Waits for every write still running.
     ~GridImageWriter();
     GridImageWriter(const GridImageWriter &) = delete;
     GridImageWriter &operator=(const GridImageWriter &) = delete;
 
-    // Queues a grid; waits first while maxInFlight writes are running.
+    // Queues a grid; waits first while the writes running hold too many
+    // grids or bytes for it.
     template <typename V>
     void submit(QVector<V> &&grid, const QString &path)
     {
         auto held = std::make_shared<QVector<V>>(std::move(grid));
         const char *bytes = reinterpret_cast<const char *>(held->constData());
         const qint64 size = qint64(held->size()) * qint64(sizeof(V));
-        enqueue(std::shared_ptr<const void>(held, held.get()), bytes, size, path);
+        submitBytes(std::shared_ptr<const void>(held, held.get()), bytes, size, path);
     }
+    // Waits until a grid of this many bytes may be queued: call it before
+    // making the grid, so that the grid being made counts too.
+    void waitForRoom(qint64 bytes);
+    // Queues size bytes at bytes, which owner keeps alive until written.
+    void submitBytes(std::shared_ptr<const void> owner, const char *bytes, qint64 size, const QString &path);
+
+    // Bytes of the grids queued and not yet known to be written.
+    qint64 bytesInFlight() const { return m_bytes; }
 
     // The first failed write among those that have ended; ok when none.
     ImageWriteResult firstFailure();
@@ -50,11 +63,17 @@ public:
     ImageWriteResult finish();
 
 private:
-    void enqueue(std::shared_ptr<const void> owner, const char *bytes, qint64 size, const QString &path);
     void collect(bool wait);
 
+    struct Running {
+        QFuture<ImageWriteResult> future;
+        qint64 bytes;
+    };
+
     int m_maxInFlight;
-    std::deque<QFuture<ImageWriteResult>> m_running;
+    qint64 m_maxBytes;
+    qint64 m_bytes = 0;
+    std::deque<Running> m_running;
     ImageWriteResult m_failure;
 };
 

@@ -95,34 +95,19 @@ public:
     // its sample, and holds no data when it has none, when the sample lies
     // beyond values or when the value is invalid (-9999 for float and 16-bit
     // images; 8-bit images leave the element at 0). out gets W x H elements.
+    // Rows are gathered in parallel.
     template <typename V>
     void gather(const QVector<V> &values, const QVector<V> &invalidValues, QVector<V> &out) const;
+    // The same into W x H elements at out, every one of them written (0
+    // where an 8-bit image has no data), so that out may be fresh memory.
+    template <typename V>
+    void gatherInto(const QVector<V> &values, const QVector<V> &invalidValues, V *out) const;
 
 private:
     int m_width = 0;
     int m_height = 0;
     std::vector<std::int32_t> m_index;
 };
-
-template <typename V>
-void GridIndex::gather(const QVector<V> &values, const QVector<V> &invalidValues, QVector<V> &out) const
-{
-    using Rule = detail::GridValue<V>;
-    const qsizetype n = qsizetype(m_width) * qsizetype(m_height);
-    out = QVector<V>();
-    out.resize(int(n));
-    V *dst = out.data();
-    const V *src = values.constData();
-    const std::int32_t count = std::int32_t(values.size());
-    const std::int32_t *index = m_index.data();
-    for (qsizetype p = 0; p < n; ++p) {
-        const std::int32_t k = index[p];
-        if (k >= 0 && k < count && !Rule::invalid(src[k], invalidValues))
-            dst[p] = src[k];
-        else if (Rule::fillsEmptyCells)
-            dst[p] = Rule::fill();
-    }
-}
 
 } // namespace TalirData
 

@@ -1,6 +1,9 @@
 #include "TalirData/LatLonMap.h"
 
+#include "map/ParallelRows.h"
+
 #include <QDebug>
+#include <QThread>
 
 #include <climits>
 #include <cmath>
@@ -107,6 +110,127 @@ void LatLonMap::reserve(long long count)
     m_pendingIndex.reserve(m_pendingIndex.size() + size_t(count));
 }
 
+template <typename S>
+void LatLonMap::fillFrom(const S *lat, const S *lon, long long count)
+{
+    // Samples set before are kept in front of these: one by one, as
+    // setLatLon keeps them.
+    if (sampleCount() > 0 || count > (long long)INT_MAX) {
+        reserve(count);
+        for (long long i = 0; i < count; ++i)
+            setLatLon(double(lat[i]), double(lon[i]), int(i));
+        prepare();
+        return;
+    }
+    init();
+    m_prepared = true;
+    if (count <= 0)
+        return;
+    const int n = int(count);
+
+    // The samples in contiguous chunks, one task each; every chunk counts
+    // its samples per cell of the occupied rectangle, and then places them
+    // at its own cursor of each cell. The chunks being in sample order, each
+    // cell's indices come out in increasing order, as setLatLon puts them.
+    const int threads = std::max(1, QThread::idealThreadCount());
+    int chunks = std::max(1, std::min(threads, n / 65536));
+    // The cell of every sample, found once (NO_CELL where it has none).
+    std::vector<int, detail::UninitialisedAllocator<int>> cellOf(static_cast<size_t>(n));
+    TalirLayer::ParallelRows::run(chunks, [&](int first, int last) {
+        const int begin = int(qint64(n) * first / chunks);
+        const int end = int(qint64(n) * last / chunks);
+        for (int i = begin; i < end; ++i)
+            cellOf[size_t(i)] = cellNumber(double(lat[i]), double(lon[i]));
+    });
+    // Calls visit(t, i, cell) for every sample i of chunk t that has a cell,
+    // the chunks in parallel.
+    const auto eachPlaced = [&](auto visit) {
+        TalirLayer::ParallelRows::run(chunks, [&](int first, int last) {
+            for (int t = first; t < last; ++t) {
+                const int end = int(qint64(n) * (t + 1) / chunks);
+                for (int i = int(qint64(n) * t / chunks); i < end; ++i) {
+                    const int cell = cellOf[size_t(i)];
+                    if (cell != NO_CELL)
+                        visit(t, i, cell);
+                }
+            }
+        });
+    };
+
+    // The rectangle of occupied cells: rows and columns per chunk first.
+    std::vector<int> bounds(size_t(chunks) * 4);
+    for (int t = 0; t < chunks; ++t) {
+        int *b = bounds.data() + size_t(t) * 4;
+        b[0] = INT_MAX;
+        b[1] = -1;
+        b[2] = INT_MAX;
+        b[3] = -1;
+    }
+    eachPlaced([&](int t, int, int cell) {
+        int *b = bounds.data() + size_t(t) * 4;
+        const int row = cell / lonCount;
+        const int col = cell - row * lonCount;
+        b[0] = std::min(b[0], row);
+        b[1] = std::max(b[1], row);
+        b[2] = std::min(b[2], col);
+        b[3] = std::max(b[3], col);
+    });
+    int rowMin = INT_MAX, rowMax = -1, colMin = INT_MAX, colMax = -1;
+    for (int t = 0; t < chunks; ++t) {
+        const int *b = bounds.data() + size_t(t) * 4;
+        rowMin = std::min(rowMin, b[0]);
+        rowMax = std::max(rowMax, b[1]);
+        colMin = std::min(colMin, b[2]);
+        colMax = std::max(colMax, b[3]);
+    }
+    if (rowMax < 0)
+        return;
+    m_rowMin = rowMin;
+    m_colMin = colMin;
+    m_boxRows = rowMax - rowMin + 1;
+    m_boxCols = colMax - colMin + 1;
+    const size_t boxCells = size_t(m_boxRows) * size_t(m_boxCols);
+    // A count per cell and chunk: fewer chunks where the rectangle is large
+    // (sparse samples over the globe), so that the counts stay small.
+    chunks = int(std::max<size_t>(1, std::min<size_t>(size_t(chunks), (size_t(8) << 20) / boxCells)));
+
+    const auto boxIndex = [this](int cell) {
+        const int row = cell / lonCount;
+        return size_t(row - m_rowMin) * size_t(m_boxCols) + size_t(cell - row * lonCount - m_colMin);
+    };
+    std::vector<int> cursor(size_t(chunks) * boxCells, 0);
+    eachPlaced([&](int t, int, int cell) { ++cursor[size_t(t) * boxCells + boxIndex(cell)]; });
+    // Offsets of the cells, and of each chunk within each cell.
+    m_offsets.assign(boxCells + 1, 0);
+    int total = 0;
+    for (size_t b = 0; b < boxCells; ++b) {
+        m_offsets[b] = total;
+        for (int t = 0; t < chunks; ++t) {
+            int &c = cursor[size_t(t) * boxCells + b];
+            const int here = c;
+            c = total;
+            total += here;
+        }
+    }
+    m_offsets[boxCells] = total;
+    m_indices.resize(size_t(total));
+    eachPlaced([&](int t, int i, int cell) {
+        m_indices[size_t(cursor[size_t(t) * boxCells + boxIndex(cell)]++)] = i;
+    });
+}
+
+void LatLonMap::fill(const QVector<float> &lat, const QVector<float> &lon, long long count)
+{
+    const long long n = std::min(lat.size(), lon.size());
+    fillFrom(lat.constData(), lon.constData(), count < 0 ? n : std::min(n, count));
+}
+
+void LatLonMap::fill(const QVector<double> &lat, const QVector<double> &lon, long long count)
+{
+    const long long n = std::min(lat.size(), lon.size());
+    fillFrom(lat.constData(), lon.constData(), count < 0 ? n : std::min(n, count));
+}
+
 bool LatLonMap::getCordvec(double &lat, double &lon, int &cell)
 {
     cell = cellNumber(lat, lon);
@@ -198,7 +322,7 @@ void LatLonMap::unprepare()
         }
     }
     std::vector<int>().swap(m_offsets);
-    std::vector<int>().swap(m_indices);
+    decltype(m_indices)().swap(m_indices);
     m_boxRows = 0;
     m_boxCols = 0;
     m_prepared = false;

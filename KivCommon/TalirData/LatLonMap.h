@@ -1,9 +1,40 @@
 #ifndef TALIRDATA_LATLONMAP_H
 #define TALIRDATA_LATLONMAP_H
 
+#include <QVector>
+
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace TalirData {
+
+namespace detail {
+// Leaves new elements uninitialised: for arrays that are written in full
+// right after they are sized.
+template <typename T>
+struct UninitialisedAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = UninitialisedAllocator<U>;
+    };
+    UninitialisedAllocator() = default;
+    template <typename U>
+    UninitialisedAllocator(const UninitialisedAllocator<U> &) noexcept
+    {
+    }
+    template <typename U>
+    void construct(U *p) noexcept
+    {
+        ::new (static_cast<void *>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U *p, Args &&...args)
+    {
+        ::new (static_cast<void *>(p)) U(std::forward<Args>(args)...);
+    }
+};
+} // namespace detail
 
 // A coarse latitude/longitude bucket grid whose cells hold sample indices, so
 // that the sample nearest to a position is searched among the few samples of
@@ -70,6 +101,11 @@ public:
     void setLatLon(double lat, double lon, const int &index);
     // Makes room for count more samples.
     void reserve(long long count);
+    // Puts samples 0 .. count - 1 at (lat[i], lon[i]), as setLatLon one
+    // after another would (count -1: every position both vectors hold),
+    // and arranges the map for lookups.
+    void fill(const QVector<float> &lat, const QVector<float> &lon, long long count = -1);
+    void fill(const QVector<double> &lat, const QVector<double> &lon, long long count = -1);
 
     // Sets cellNumber to the cell of (lat, lon), or NO_CELL; true when that
     // cell holds at least one index. A position without a cell is logged.
@@ -102,6 +138,8 @@ public:
     int latCount;
 
 private:
+    template <typename S>
+    void fillFrom(const S *lat, const S *lon, long long count);
     void unprepare();
 
     int m_cellTotal = 0;
@@ -118,7 +156,7 @@ private:
     int m_boxRows = 0;
     int m_boxCols = 0;
     std::vector<int> m_offsets;
-    std::vector<int> m_indices;
+    std::vector<int, detail::UninitialisedAllocator<int>> m_indices;
 
     Cells m_cells;
 };

@@ -3,6 +3,7 @@
 #include "TalirData/FTSPointDataAccessor.h"
 #include "TalirData/FileCommit.h"
 #include "TalirData/GridImageWriter.h"
+#include "TalirData/ImageCompression.h"
 #include "TalirData/TlkWrapper.h"
 #include "widgets/ProgressThreadDialog.h"
 
@@ -13,6 +14,9 @@
 #include <QTextStream>
 
 #include <cerrno>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <climits>
 #include <cstring>
 #include <exception>
@@ -245,7 +249,7 @@ bool ProductInfo::writeImageBytes(const char *bytes, qint64 size, const QString 
     if (size < 0 || size > qint64(INT_MAX)) {
         failure.text = QStringLiteral("image too large");
     } else {
-        const QByteArray packed = qCompress(reinterpret_cast<const uchar *>(bytes), int(size), 9);
+        const QByteArray packed = compressImage(bytes, size);
         if (packed.isEmpty())
             failure.text = QStringLiteral("compression failed");
         else
@@ -655,13 +659,11 @@ int ProductInfo::GridTableRun::usePositions(const GridImageSpec &spec)
     const qint64 count = spec.sampleCount;
     if (isDouble) {
         fillLatLonMap(map, set.own.latD, set.own.lonD, count);
-        map.prepare();
         set.index.build(set.own.latD, set.own.lonD, map, GRID_WIDTH, GRID_HEIGHT);
     } else {
         const QVector<float> &la = set.shared ? m_sharedLat : set.own.lat;
         const QVector<float> &lo = set.shared ? m_sharedLon : set.own.lon;
         fillLatLonMap(map, la, lo, count);
-        map.prepare();
         set.index.build(la, lo, map, GRID_WIDTH, GRID_HEIGHT);
     }
     m_placed += map.sampleCount();
@@ -696,10 +698,14 @@ void ProductInfo::GridTableRun::gatherAndSubmit(const GridImageSpec &spec, GridV
         invalid.append(V(v));
     if (invalid.isEmpty())
         qDebug() << "thinningImage" << "Warning: inValList.size() == 0";
-    QVector<V> grid;
-    m_set.index.gather<V>(valuesOf<V>(values), invalid, grid);
+    // Fresh memory that the gather fills in parallel, all of it.
+    const qint64 cells = qint64(m_set.index.width()) * qint64(m_set.index.height());
+    m_writer.waitForRoom(cells * qint64(sizeof(V)));
+    const std::shared_ptr<V[]> grid(new V[size_t(cells)]);
+    m_set.index.gatherInto<V>(valuesOf<V>(values), invalid, grid.get());
     values = GridValues();
-    m_writer.submit(std::move(grid), m_product.storagePath + QLatin1Char('/') + spec.outputName);
+    m_writer.submitBytes(grid, reinterpret_cast<const char *>(grid.get()), cells * qint64(sizeof(V)),
+                         m_product.storagePath + QLatin1Char('/') + spec.outputName);
 }
 
 int ProductInfo::GridTableRun::writeFailureCode(const ImageWriteResult &r) const
@@ -797,8 +803,18 @@ int ProductInfo::writeGridImages(const hid_t &fileId, const QVector<GridImageSpe
                                  const QVector<float> &lon, double cellSize, CstmForm::ProgressThreadDialog &dialog,
                                  const GridRunOptions &options)
 {
-    GridTableRun run(*this, fileId, lat, lon, cellSize, dialog, options);
-    return run.run(table);
+    int result = RESULT_OK;
+    {
+        GridTableRun run(*this, fileId, lat, lon, cellSize, dialog, options);
+        result = run.run(table);
+    }
+#ifdef __GLIBC__
+    // The grids, lookups and values of the table were large blocks that the
+    // allocator keeps for reuse once they are freed: give them back, so that
+    // the process between registrations holds only what it keeps.
+    malloc_trim(0);
+#endif
+    return result;
 }
 
 } // namespace TalirData

@@ -168,8 +168,9 @@ protected:
     // progress values and checking for a cancel after each and between the
     // images. lat and lon are the positions shared by the table, cellSize the
     // edge of the lookup cells of positions that do not name their own.
-    // Files are compressed and written on the thread pool, at most four at a
-    // time; the progress values are those of one image after another.
+    // Files are compressed and written on the thread pool, as many at a time
+    // as there are cores but never more than four float grids' worth of
+    // memory; the progress values are those of one image after another.
     // 0; -300 for a failed read or values and positions that do not agree;
     // -302 when no position places a sample; -405 or -406 for a failed
     // write; -500 when cancelled; or the code of a class's value source.
@@ -340,14 +341,7 @@ bool ProductInfo::writeImageFile(const QVector<T> &values, QString path)
 template <typename S>
 void ProductInfo::fillLatLonMap(LatLonMap &map, const QVector<S> &lat, const QVector<S> &lon, qint64 count)
 {
-    qint64 n = std::min(lat.size(), lon.size());
-    if (count >= 0)
-        n = std::min(n, count);
-    map.reserve(n);
-    const S *la = lat.constData();
-    const S *lo = lon.constData();
-    for (int i = 0; i < int(n); ++i)
-        map.setLatLon(double(la[i]), double(lo[i]), i);
+    map.fill(lat, lon, count);
 }
 
 template <typename S, typename V>

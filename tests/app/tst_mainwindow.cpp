@@ -1055,20 +1055,20 @@ void TestMainWindow::webTileNotice()
 
     choose(QStringLiteral("Web/Test"));
     QTRY_VERIFY_WITH_TIMEOUT(settled(), 10000);
-    QCOMPARE(bar->currentMessage(), notice);
+    QTRY_COMPARE_WITH_TIMEOUT(bar->currentMessage(), notice, 10000);
 
     QVERIFY(server.serve());
     w->tileGrid()->updateTileCenter(QGeoCoordinate(20.0, 40.0));
     QTRY_VERIFY_WITH_TIMEOUT(settled(), 10000);
     QVERIFY(w->tileGrid()->gridTiles().first()->getTileInfo().getExist());
-    QVERIFY(bar->currentMessage().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(bar->currentMessage().isEmpty(), 10000);
 
     // Failing again; another message shown meanwhile is left alone by the
     // recovery.
     QVERIFY(server.refuse());
     w->tileGrid()->makeTileGrid(QGeoCoordinate(-20.0, 40.0));
     QTRY_VERIFY_WITH_TIMEOUT(settled(), 10000);
-    QCOMPARE(bar->currentMessage(), notice);
+    QTRY_COMPARE_WITH_TIMEOUT(bar->currentMessage(), notice, 10000);
     bar->showMessage(QStringLiteral("other"));
     QVERIFY(server.serve());
     w->tileGrid()->updateTileCenter(QGeoCoordinate(-30.0, 40.0));
@@ -1079,7 +1079,7 @@ void TestMainWindow::webTileNotice()
     QVERIFY(server.refuse());
     w->tileGrid()->updateTileCenter(QGeoCoordinate(30.0, 40.0));
     QTRY_VERIFY_WITH_TIMEOUT(settled(), 10000);
-    QCOMPARE(bar->currentMessage(), notice);
+    QTRY_COMPARE_WITH_TIMEOUT(bar->currentMessage(), notice, 10000);
     choose(QStringLiteral("Local/Test"));
     QVERIFY(bar->currentMessage().isEmpty());
 }

@@ -4,6 +4,7 @@
 // consecutive rows are made once; counts, layers, the two-phase mode, cancels
 // and failed writes behave as the product classes rely on.
 
+#include "TalirData/GridImageWriter.h"
 #include "TalirData/ProductInfo.h"
 #include "TalirData/TlkWrapper.h"
 
@@ -18,6 +19,8 @@
 
 #include <cmath>
 #include <csignal>
+#include <cstring>
+#include <random>
 
 using namespace TalirData;
 
@@ -169,6 +172,11 @@ private slots:
     void sameFilesAsOneResamplingPerImage_data();
     void sameFilesAsOneResamplingPerImage();
     void gatherNoDataRules();
+    void nearestChoiceEqualsInOrderSearch_data();
+    void nearestChoiceEqualsInOrderSearch();
+    void equalDistancesOnBothSides_data();
+    void equalDistancesOnBothSides();
+    void parallelWritesEqualOneAfterAnother();
     void sharedPositionsAreMadeOnce();
     void layersOfOneDataset();
     void countPlacesTheFirstSamples();
@@ -320,6 +328,217 @@ void TstGridTableRunner::gatherNoDataRules()
     const int ones = int(std::count(bytes.begin(), bytes.end(), 1));
     QVERIFY(sixteen > 0 && ones > 0);
     QCOMPARE(std::count(bytes.begin(), bytes.end(), 0), qsizetype(W * H - sixteen - ones));
+}
+
+void TstGridTableRunner::nearestChoiceEqualsInOrderSearch_data()
+{
+    QTest::addColumn<double>("cell");
+    QTest::addColumn<bool>("doubles");
+    QTest::addColumn<bool>("shuffled");
+    // Cells of 0.1 hold few candidates for one or two grid points each; of
+    // 0.5 and more, hundreds for 25 and more points, which are searched in
+    // latitude order with the early stop. A map filled out of index order
+    // keeps the search in the cell's order.
+    for (const double cell : {0.1, 0.5, 1.0, 2.0}) {
+        for (const bool doubles : {false, true}) {
+            QTest::newRow(qPrintable(QString("%1 %2").arg(cell).arg(doubles ? "double" : "float")))
+                << cell << doubles << false;
+        }
+    }
+    QTest::newRow("0.5 float shuffled") << 0.5 << false << true;
+    QTest::newRow("2 double shuffled") << 2.0 << true << true;
+}
+
+void TstGridTableRunner::nearestChoiceEqualsInOrderSearch()
+{
+    QFETCH(double, cell);
+    QFETCH(bool, doubles);
+    QFETCH(bool, shuffled);
+    // Samples on a lattice of 1/64 degree over 4 x 4 degrees (the grid
+    // points at whole and half degrees lie on it too), a third of them twice
+    // at the same place: equal distances everywhere, and on both sides of
+    // many grid points. Each sample's value is its index, so the grid shows
+    // which sample every cell chose.
+    QRandomGenerator random(7);
+    QVector<double> lat, lon;
+    for (int i = 0; i < 24000; ++i) {
+        if (i % 3 == 2) {
+            const int earlier = int(random.bounded(i));
+            lat << lat[earlier];
+            lon << lon[earlier];
+            continue;
+        }
+        lat << 34.0 + random.bounded(256) / 64.0;
+        lon << 138.0 + random.bounded(256) / 64.0;
+    }
+    // A point exactly between two samples on either side in latitude, and
+    // four samples around one point, set in an order that is not that of
+    // their latitudes.
+    lat << 35.75 << 35.25 << 37.0 << 36.5 << 36.75 << 36.75 << 37.0;
+    lon << 140.5 << 140.5 << 140.25 << 140.0 << 140.0 << 139.75 << 139.75;
+    const int n = lat.size();
+    QVector<float> values;
+    for (int i = 0; i < n; ++i)
+        values << float(i);
+    QVector<int> order;
+    for (int i = 0; i < n; ++i)
+        order << i;
+    if (shuffled)
+        std::shuffle(order.begin(), order.end(), std::mt19937(3));
+
+    const auto choose = [&](auto positions) {
+        using S = typename decltype(positions)::value_type;
+        QVector<S> la, lo;
+        for (int i = 0; i < n; ++i) {
+            la << S(lat[i]);
+            lo << S(lon[i]);
+        }
+        LatLonMap map(cell);
+        if (shuffled) {
+            for (const int i : order)
+                map.setLatLon(double(la[i]), double(lo[i]), i);
+        } else {
+            map.fill(la, lo);
+        }
+        QVector<float> expected;
+        ProductInfo::thinningImage<S, float>(la, lo, W, H, values, expected, map, {-1.0f});
+        GridIndex index;
+        index.build(la, lo, map, W, H);
+        QVector<float> chosen;
+        index.gather<float>(values, {-1.0f}, chosen);
+        return qMakePair(expected, chosen);
+    };
+    const QPair<QVector<float>, QVector<float>> r = doubles ? choose(QVector<double>()) : choose(QVector<float>());
+    QCOMPARE(r.first.size(), W * H);
+    QVERIFY(valuesIn(r.first).size() > 100);
+    int differing = 0;
+    for (int p = 0; p < W * H; ++p)
+        differing += r.first[p] != r.second[p];
+    QCOMPARE(differing, 0);
+}
+
+void TstGridTableRunner::equalDistancesOnBothSides_data()
+{
+    QTest::addColumn<QVector<float>>("latitudes");
+    QTest::addColumn<QVector<float>>("longitudes");
+    QTest::addColumn<int>("expected");
+    // The grid point (36.5, 140.5) of row 535, column 3205; around it 60
+    // samples farther away, so that its cell is searched in latitude order.
+    // Of the samples at 0.25 from it, the one set first wins, wherever it
+    // lies and whichever side is walked first.
+    QTest::newRow("north first") << QVector<float>{36.75f, 36.25f} << QVector<float>{140.5f, 140.5f} << 0;
+    QTest::newRow("south first") << QVector<float>{36.25f, 36.75f} << QVector<float>{140.5f, 140.5f} << 0;
+    QTest::newRow("east, then north and south")
+        << QVector<float>{36.5f, 36.75f, 36.25f} << QVector<float>{140.75f, 140.5f, 140.5f} << 0;
+    QTest::newRow("same place twice") << QVector<float>{36.625f, 36.625f} << QVector<float>{140.5f, 140.5f} << 0;
+    // A nearer sample set later still wins; one as near set after it does
+    // not.
+    QTest::newRow("nearer later")
+        << QVector<float>{36.75f, 36.375f, 36.625f} << QVector<float>{140.5f, 140.5f, 140.5f} << 1;
+}
+
+void TstGridTableRunner::equalDistancesOnBothSides()
+{
+    QFETCH(QVector<float>, latitudes);
+    QFETCH(QVector<float>, longitudes);
+    QFETCH(int, expected);
+    QVector<float> lat, lon;
+    for (int i = 0; i < 60; ++i) {
+        lat << 36.0f + (i % 6) * 0.015625f;
+        lon << 140.0f + (i / 6) * 0.03125f + (i % 2 ? 0.0f : 0.75f);
+    }
+    const int first = lat.size();
+    lat += latitudes;
+    lon += longitudes;
+    QVector<float> values;
+    for (int i = 0; i < lat.size(); ++i)
+        values << float(i);
+    LatLonMap map(1.0);
+    map.fill(lat, lon);
+    GridIndex index;
+    index.build(lat, lon, map, W, H);
+    QCOMPARE(index.at(535 * W + 3205), first + expected);
+    QVector<float> reference;
+    ProductInfo::thinningImage<float, float>(lat, lon, W, H, values, reference, map, {-1.0f});
+    QCOMPARE(reference[535 * W + 3205], float(first + expected));
+    QVector<float> chosen;
+    index.gather<float>(values, {-1.0f}, chosen);
+    QCOMPARE(chosen, reference);
+}
+
+void TstGridTableRunner::parallelWritesEqualOneAfterAnother()
+{
+    // Grids of every element type and kind of content (mostly fill, a
+    // swath, noise), written on the thread pool with up to four at once and
+    // one by one with the plain writer: the same files, which qUncompress
+    // and zlib read back to the grids.
+    QRandomGenerator random(11);
+    QVector<QVector<float>> floats;
+    for (int g = 0; g < 6; ++g) {
+        QVector<float> grid(W * H, -9999.0f);
+        for (int p = 0; p < W * H; ++p) {
+            if (g == 1 && (p / W) % 900 < 120 && p % W > 2000 && p % W < 2150)
+                grid[p] = float(p % 977) * 0.5f;
+            else if (g >= 2 && (p % (g * 3)) == 0)
+                grid[p] = float(random.generateDouble() * 300.0);
+        }
+        floats << grid;
+    }
+    QVector<short> shorts(W * H, -9999);
+    for (int p = 0; p < W * H; p += 5)
+        shorts[p] = short(random.bounded(4000));
+    QVector<unsigned char> bytes(W * H, 0);
+    for (int p = 0; p < W * H; p += 3)
+        bytes[p] = (unsigned char)random.bounded(4);
+
+    const QString parallel = m_dir + "/storage/";
+    const QString sequential = m_dir + "/reference/";
+    const QString bounded = m_dir + "/bounded/";
+    QVERIFY(QDir().mkpath(bounded));
+    {
+        GridImageWriter writer(4);
+        for (int g = 0; g < floats.size(); ++g)
+            writer.submit(QVector<float>(floats[g]), parallel + QString("f%1.bin").arg(g));
+        writer.submit(QVector<short>(shorts), parallel + "s.bin");
+        writer.submit(QVector<unsigned char>(bytes), parallel + "u8.bin");
+        QVERIFY(writer.finish().ok);
+    }
+    {
+        // Room for two float grids: never more are held.
+        const qint64 room = 2 * qint64(W * H) * 4;
+        GridImageWriter writer(0, room);
+        for (int g = 0; g < floats.size(); ++g) {
+            writer.submit(QVector<float>(floats[g]), bounded + QString("f%1.bin").arg(g));
+            QVERIFY(writer.bytesInFlight() <= room);
+        }
+        writer.submit(QVector<short>(shorts), bounded + "s.bin");
+        writer.submit(QVector<unsigned char>(bytes), bounded + "u8.bin");
+        QVERIFY(writer.bytesInFlight() <= room);
+        QVERIFY(writer.finish().ok);
+        QCOMPARE(writer.bytesInFlight(), qint64(0));
+    }
+    for (int g = 0; g < floats.size(); ++g)
+        QVERIFY(ProductInfo::writeImageFile<float>(floats[g], sequential + QString("f%1.bin").arg(g)));
+    QVERIFY(ProductInfo::writeImageFile<short>(shorts, sequential + "s.bin"));
+    QVERIFY(ProductInfo::writeImageFile<unsigned char>(bytes, sequential + "u8.bin"));
+
+    const QStringList names = QDir(sequential).entryList(QDir::Files, QDir::Name);
+    QCOMPARE(names.size(), floats.size() + 2);
+    QCOMPARE(QDir(parallel).entryList(QDir::Files, QDir::Name), names);
+    QCOMPARE(QDir(bounded).entryList(QDir::Files, QDir::Name), names);
+    for (const QString &name : names) {
+        QVERIFY2(fileBytes(parallel + name) == fileBytes(sequential + name), qPrintable(name));
+        QVERIFY2(fileBytes(bounded + name) == fileBytes(sequential + name), qPrintable(name));
+    }
+
+    for (int g = 0; g < floats.size(); ++g) {
+        const QByteArray raw = qUncompress(fileBytes(parallel + QString("f%1.bin").arg(g)));
+        QCOMPARE(raw.size(), W * H * 4);
+        QVERIFY(std::memcmp(raw.constData(), floats[g].constData(), size_t(raw.size())) == 0);
+        QCOMPARE(imageOf(parallel + QString("f%1.bin").arg(g)), floats[g]);
+    }
+    QCOMPARE(Fixture::readGridImage(parallel + "s.bin").values<short>(), shorts);
+    QCOMPARE(Fixture::readGridImage(parallel + "u8.bin").values<unsigned char>(), bytes);
 }
 
 void TstGridTableRunner::sharedPositionsAreMadeOnce()

@@ -36,6 +36,9 @@ private slots:
     void settingAfterLookupKeepsOrder();
     void getCordvecResults();
     void mapWithoutCellsIgnoresEverything();
+    void bulkFillEqualsOneByOne_data();
+    void bulkFillEqualsOneByOne();
+    void bulkFillAfterSamplesKeepsThemFirst();
 };
 
 void TstLatLonMap::cellCounts_data()
@@ -176,6 +179,104 @@ void TstLatLonMap::mapWithoutCellsIgnoresEverything()
     QCOMPARE(map.sampleCount(), 0);
     QCOMPARE(map.cellNumber(0.0, 0.0), LatLonMap::NO_CELL);
     QVERIFY(map.candidates(0).isEmpty());
+}
+
+void TstLatLonMap::bulkFillEqualsOneByOne_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<double>("cellSize");
+    QTest::addColumn<qint64>("count");
+    // Dense enough for several chunks, sparse over the globe (a rectangle of
+    // every cell), across 180 and the poles, with positions that have no
+    // cell among them.
+    QTest::newRow("dense swath 0.1") << "dense" << 0.1 << qint64(-1);
+    QTest::newRow("dense swath 0.5") << "dense" << 0.5 << qint64(-1);
+    QTest::newRow("dense swath, first 150001") << "dense" << 0.5 << qint64(150001);
+    QTest::newRow("globe 0.1") << "globe" << 0.1 << qint64(-1);
+    QTest::newRow("globe 1/30") << "globe" << 1.0 / 30.0 << qint64(-1);
+    QTest::newRow("date line and poles 0.5") << "edges" << 0.5 << qint64(-1);
+    QTest::newRow("nothing placed") << "outside" << 0.5 << qint64(-1);
+}
+
+void TstLatLonMap::bulkFillEqualsOneByOne()
+{
+    QFETCH(QString, layout);
+    QFETCH(double, cellSize);
+    QFETCH(qint64, count);
+    QVector<float> lat, lon;
+    if (layout == "dense") {
+        for (int r = 0; r < 500; ++r)
+            for (int c = 0; c < 600; ++c) {
+                lat << float(30.0 + r * 0.011 + c * 0.002);
+                lon << float(130.0 + c * 0.011 - r * 0.002);
+            }
+    } else if (layout == "globe") {
+        for (int i = 0; i < 140000; ++i) {
+            lat << float(-90.0 + std::fmod(i * 37.77, 180.0));
+            lon << float(-180.0 + std::fmod(i * 91.31, 360.0));
+        }
+    } else if (layout == "edges") {
+        for (int i = 0; i < 200000; ++i) {
+            const double t = i / 200000.0;
+            lat << float(i % 2 ? 89.0 + t : -90.0 + t);
+            lon << float(i % 3 ? 179.0 + t : -180.0 + t);
+        }
+        lat << 90.0f << -90.0f << 10.0f;
+        lon << 180.0f << -180.0f << 180.0f;
+    }
+    if (layout != "outside") {
+        for (int i = 0; i < lat.size(); i += 97) {
+            lat[i] = i % 2 ? NAN : 90.5f;
+            lon[i] = i % 3 ? 10.0f : -180.25f;
+        }
+    } else {
+        lat = {91.0f, NAN, 0.0f};
+        lon = {0.0f, 0.0f, INFINITY};
+    }
+
+    LatLonMap single(cellSize);
+    const int n = count < 0 ? lat.size() : int(count);
+    for (int i = 0; i < n; ++i)
+        single.setLatLon(lat[i], lon[i], i);
+    LatLonMap bulk(cellSize);
+    bulk.fill(lat, lon, count);
+    QVERIFY(bulk.isPrepared());
+    QCOMPARE(bulk.sampleCount(), single.sampleCount());
+    single.prepare();
+    int differing = 0;
+    for (int cell = 0; cell < single.cellTotal(); ++cell) {
+        const LatLonMap::Candidates a = single.candidates(cell), b = bulk.candidates(cell);
+        if (a.size() != b.size() || !std::equal(a.begin(), a.end(), b.begin()))
+            ++differing;
+    }
+    QCOMPARE(differing, 0);
+
+    // The double positions give the same map.
+    QVector<double> latD, lonD;
+    for (int i = 0; i < lat.size(); ++i) {
+        latD << lat[i];
+        lonD << lon[i];
+    }
+    LatLonMap bulkD(cellSize);
+    bulkD.fill(latD, lonD, count);
+    QCOMPARE(bulkD.sampleCount(), single.sampleCount());
+    for (int cell = 0; cell < single.cellTotal(); cell += 7) {
+        const LatLonMap::Candidates a = single.candidates(cell), b = bulkD.candidates(cell);
+        QVERIFY(a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin()));
+    }
+}
+
+void TstLatLonMap::bulkFillAfterSamplesKeepsThemFirst()
+{
+    LatLonMap map(0.5);
+    map.setLatLon(1.1, 1.1, 7);
+    map.fill(QVector<float>{1.2f, -40.2f, 1.3f}, QVector<float>{1.2f, 100.2f, 1.3f});
+    QCOMPARE(candidatesOf(map, 1.0, 1.0), (QVector<int>{7, 0, 2}));
+    QCOMPARE(candidatesOf(map, -40.1, 100.1), QVector<int>{1});
+    QCOMPARE(map.sampleCount(), 4);
+    // A later one-by-one sample goes after them.
+    map.setLatLon(1.4, 1.4, 9);
+    QCOMPARE(candidatesOf(map, 1.0, 1.0), (QVector<int>{7, 0, 2, 9}));
 }
 
 QTEST_GUILESS_MAIN(TstLatLonMap)
