@@ -29,8 +29,10 @@ struct ImageWriteResult {
 class GridImageWriter
 {
 public:
-    // Four float grids of the global grid.
-    static constexpr qint64 DEFAULT_MAX_BYTES = 4 * qint64(3600 * 1800) * 4;
+    // Eight float grids of the global grid (207 MB): enough to keep the
+    // cores busy on products of many images, while a product of four bands
+    // never holds more than its own.
+    static constexpr qint64 DEFAULT_MAX_BYTES = 8 * qint64(3600 * 1800) * 4;
 
     explicit GridImageWriter(int maxInFlight = 0, qint64 maxBytes = DEFAULT_MAX_BYTES);
     // Waits for every write still running.
