@@ -1,5 +1,5 @@
 // Registration of second-satellite imager products of realistic size, at
-// the grid interval 0.1 and at the interval the shipped settings give:
+// the grid intervals 0.1 and 0.5 and at the one the shipped settings give:
 // level 1B (both views 2000 x 2000 over about 10 x 10 degrees), level 1A
 // forward (bands 1 to 4 of 2056 x 4000 pixels, band 5 of 1024 x 2000,
 // geolocated from the synthetic sensor parameter files), aerosol (2000 x
@@ -178,7 +178,7 @@ int main(int argc, char **argv)
              switch ((v - 27) % 3) {
              case 0: return QStringLiteral("bands: view positions (first band), lookup, choice, read");
              case 1: return QStringLiteral("bands: size check");
-             default: return QStringLiteral("bands: gather, compress and write (4 in flight)");
+             default: return QStringLiteral("bands: gather, compress and write (thread pool)");
              }
          }},
         {"type 13, level 1A forward: bands 1-4 of 2056 x 4000, band 5 of 1024 x 2000",
@@ -202,7 +202,7 @@ int main(int argc, char **argv)
              case 0: return QStringLiteral("bands: geolocation, lookup, choice");
              case 2: return QStringLiteral("bands: image read");
              case 4: return QStringLiteral("bands: size check");
-             default: return QStringLiteral("bands: gather, compress and write (4 in flight)");
+             default: return QStringLiteral("bands: gather, compress and write (thread pool)");
              }
          }},
         {"type 21, aerosol: 2000 x 2000 pixels, seven images", Fixture::t2CaiL2FileName(QStringLiteral("AERP")),
@@ -254,7 +254,10 @@ int main(int argc, char **argv)
         std::printf("\n%s\n  product file %.0f MB, resident before %.0f MB\n", c.title,
                     QFileInfo(path).size() / 1048576.0, statusMb("VmRSS:"));
         const double shipped = settings->*c.interval;
-        for (const double interval : {0.1, shipped}) {
+        QVector<double> intervals{0.1, 0.5};
+        if (!intervals.contains(shipped))
+            intervals.append(shipped);
+        for (const double interval : qAsConst(intervals)) {
             settings->*c.interval = interval;
             Registration best;
             double worst = 0;
