@@ -3,6 +3,8 @@
 #include "ViewColorSetting.h"
 
 #include "TalirData/T1L1BCAIProductInfo.h"
+#include "TalirData/T2L1ACAIProductInfo.h"
+#include "TalirData/T2L1BCAIProductInfo.h"
 #include "TalirData/TlkWrapper.h"
 
 #include <QDebug>
@@ -26,19 +28,31 @@ bool t1l1bLayout(ProductInfo *product, CaiBandLayout &out)
     return true;
 }
 
-// The second satellite's imager classes are not part of this build: no
-// product object is of them, so their products fail as any other product of
-// the wrong class does.
-bool t2l1aLayout(ProductInfo *, CaiBandLayout &)
+bool t2l1aLayout(ProductInfo *product, CaiBandLayout &out)
 {
-    qDebug() << "fail to dynamic_cast, p_prodInfo is not TalirData::T2L1ACAIProductInfo";
-    return false;
+    auto *p = dynamic_cast<TalirData::T2L1ACAIProductInfo *>(product);
+    if (!p) {
+        qDebug() << "fail to dynamic_cast, p_prodInfo is not TalirData::T2L1ACAIProductInfo";
+        return false;
+    }
+    out.pixels = p->m_pixelsMap;
+    out.lines = p->m_linesMap;
+    out.bandFormat = QString::fromLatin1(p->m_bandFormat);
+    return true;
 }
 
-bool t2l1bLayout(ProductInfo *, CaiBandLayout &)
+// The level 1B class has no band format: a band's dataset is named by its
+// view (l1bPath).
+bool t2l1bLayout(ProductInfo *product, CaiBandLayout &out)
 {
-    qDebug() << "fail to dynamic_cast, p_prodInfo is not TalirData::T2L1BCAIProductInfo";
-    return false;
+    auto *p = dynamic_cast<TalirData::T2L1BCAIProductInfo *>(product);
+    if (!p) {
+        qDebug() << "fail to dynamic_cast, p_prodInfo is not TalirData::T2L1BCAIProductInfo";
+        return false;
+    }
+    out.pixels = p->m_pixelsMap;
+    out.lines = p->m_linesMap;
+    return true;
 }
 
 // The class's dataset format with the band number in place of its "%d".

@@ -29,8 +29,5 @@ TalirData::FTSPointDataAccessor *FtsPointSource::of(TalirData::ProductInfo *prod
     } else if (auto *fts2 = dynamic_cast<TalirData::T2L1BFTSProductInfo *>(product)) {
         return fts2->GetAccessor();
     }
-    // A stand-in record that hands out a point set of its own.
-    if (auto *provider = dynamic_cast<FtsPointProvider *>(product))
-        return provider->pointSet();
     return nullptr;
 }

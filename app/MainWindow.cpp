@@ -42,6 +42,7 @@
 #include <QScrollBar>
 #include <QSignalMapper>
 #include <QSplitter>
+#include <QTimer>
 #include <QUrl>
 #include <QStatusBar>
 
@@ -91,6 +92,19 @@ MainWindow::MainWindow(QWidget *parent)
     m_pointMenu = new QMenu(this);
     m_pointMenu->setFixedSize(80, 30);
     connect(m_pointMenu->addAction(QStringLiteral("view")), &QAction::triggered, this, &MainWindow::viewMenu_triggered);
+    // A right click marks the pin it hits while its menu is shown. Once the
+    // menu has closed and its action, if chosen, has run, the map marks the
+    // point viewer's sounding alone again (unless a new click on the same
+    // product opened the menu anew).
+    connect(m_pointMenu, &QMenu::aboutToHide, this, [this]() {
+        const int clicked = m_selectedProdIndex;
+        QTimer::singleShot(0, this, [this, clicked]() {
+            if (m_pointMenu->isVisible() && clicked == m_selectedProdIndex)
+                return;
+            if (m_viewers.unmarkClicked(clicked, m_layersCtrl))
+                m_layersCtrl->viewLayerSlot();
+        });
+    });
     ui->listTableView->setSortingEnabled(true);
 }
 
@@ -1202,17 +1216,17 @@ void MainWindow::viewMenu_triggered()
     if (m_selectedProdIndex < 0 || m_selectedProdIndex >= m_drawnList.size())
         return;
     TalirData::ProductInfo *product = m_drawnList.at(m_selectedProdIndex);
-    // The new viewer's point: the hit test selected it, and the old viewer's
-    // mark was taken off with that viewer.
-    if (m_layersCtrl) {
-        if (TalirLayer::PointLayer *layer = m_layersCtrl->GetPointItems(m_selectedProdIndex))
-            layer->SetSelectIndex(m_selectedPointIndex);
-    }
     FormFTSViewer *viewer = m_viewers.openFts(product, m_selectedPointIndex, true);
     if (!viewer) {
         emit sigExecMsgDialog(QMessageBox::Warning,
                               tr("プロダクトファイルを正常に読み込めませんでした。\n 再度プロダクトを登録してください。\n\n"));
         return;
+    }
+    // The new viewer's point (the old viewer's mark went with that viewer,
+    // also where it was the same product's).
+    if (m_layersCtrl) {
+        if (TalirLayer::PointLayer *layer = m_layersCtrl->GetPointItems(m_selectedProdIndex))
+            layer->SetSelectIndex(m_selectedPointIndex);
     }
     m_viewers.setPointViewer(viewer, m_selectedProdIndex, m_selectedPointIndex, product->fileName);
     connect(viewer, &FormFTSViewer::selectedRow_changed, this, &MainWindow::selectedRow_changed);
@@ -1223,18 +1237,19 @@ void MainWindow::viewMenu_triggered()
         m_layersCtrl->viewLayerSlot();
 }
 
+// The point viewer's row, marked on the map. Where its product is not drawn
+// the row is kept all the same, so that the next map job that draws the
+// product marks the row the viewer shows.
 void MainWindow::selectedRow_changed(int row)
 {
     m_viewers.setPointRow(row);
     TalirLayer::PointLayer *layer = m_layersCtrl && m_viewers.pointProduct() >= 0
         ? m_layersCtrl->GetPointItems(m_viewers.pointProduct())
         : nullptr;
-    if (layer) {
+    if (layer)
         layer->SetSelectIndex(row);
-    } else {
-        m_viewers.setPointRow(-1);
+    else
         emit sigExecMsgDialog(QMessageBox::Critical, tr("観測点の表示に失敗しました。"));
-    }
     if (m_layersCtrl)
         m_layersCtrl->viewLayerSlot();
 }

@@ -133,6 +133,18 @@ void OpenViewers::pointViewerClosed(TalirLayer::LayersCtrl *layers)
     setPointViewer(nullptr, -1, -1, QString());
 }
 
+bool OpenViewers::unmarkClicked(int product, TalirLayer::LayersCtrl *layers)
+{
+    TalirLayer::PointLayer *layer = layers && product >= 0 ? layers->GetPointItems(product) : nullptr;
+    if (!layer)
+        return false;
+    const int mark = m_point && m_pointProduct == product ? m_pointRow : -1;
+    if (layer->GetSelectIndex() == mark)
+        return false;
+    layer->SetSelectIndex(mark);
+    return true;
+}
+
 void OpenViewers::markPointAgain(const QVector<TalirData::ProductInfo *> &drawn, TalirLayer::LayersCtrl *layers)
 {
     if (!m_point)

@@ -59,6 +59,11 @@ public:
     // The point viewer closed: its geometry is kept, its mark taken off the
     // map, and it goes once control returns to the event loop.
     void pointViewerClosed(TalirLayer::LayersCtrl *layers);
+    // A right click marked a pin of the drawn product whose point menu has
+    // closed: that product's pins go back to marking what the point viewer
+    // marks (nothing when it shows another product). True when a mark
+    // changed.
+    bool unmarkClicked(int product, TalirLayer::LayersCtrl *layers);
     // After a map job: the point viewer's product is found again by file
     // name in the new drawn list and its sounding marked again.
     void markPointAgain(const QVector<TalirData::ProductInfo *> &drawn, TalirLayer::LayersCtrl *layers);

@@ -5,10 +5,14 @@
 
 #include "TalirData/FTSPointDataAccessor.h"
 #include "TalirData/ProductInfo.h"
+#include "TalirData/T2L2CAIAERPProductInfo.h"
+#include "TalirData/T2L2CAICLDDProductInfo.h"
 #include "TalirData/T2L2FTSTIRTTGPProductInfo.h"
 #include "map/LayersCtrl.h"
 
 #include <QHash>
+
+#include <iterator>
 
 namespace {
 
@@ -20,6 +24,14 @@ bool soundings(ProductOverlay &o)
 {
     const TalirData::FTSPointDataAccessor *points = FtsPointSource::of(&o.product());
     return points && o.points(points->latList, points->lonList);
+}
+
+// The image file of the selected display item of a second-satellite
+// imager level 2 product; empty when the item names none.
+QString imagerLevel2File(ProductOverlay &o)
+{
+    auto *p = dynamic_cast<TalirData::T2L2CAIProductInfo *>(&o.product());
+    return p ? p->getOutputFilePath(p->dispItem) : QString();
 }
 
 // TTGP: the file of the selected item, in the palette of its profile (the
@@ -83,6 +95,26 @@ const QHash<int, Row> &overlayRows()
         {TalirData::T2L1ACAI_FWD, [](ProductOverlay &o) { return o.colourSet(o.colors().CAI2L1AF, 0); }},
         {TalirData::T2L1ACAI_BWD, [](ProductOverlay &o) { return o.colourSet(o.colors().CAI2L1AB, 0); }},
         {TalirData::T2L1BCAI, [](ProductOverlay &o) { return o.colourSet(o.colors().CAI2L1B, 1); }},
+        {TalirData::T2L2CAI_CLDD,
+         [](ProductOverlay &o) {
+             if (!dynamic_cast<TalirData::T2L2CAICLDDProductInfo *>(&o.product()))
+                 return false;
+             const QString file = imagerLevel2File(o);
+             return !file.isEmpty() && o.oneColour(file, o.colors().CLDD_cloudColor, 3);
+         }},
+        {TalirData::T2L2CAI_AERP,
+         [](ProductOverlay &o) {
+             if (!dynamic_cast<TalirData::T2L2CAIAERPProductInfo *>(&o.product()))
+                 return false;
+             const tag_ColorPalette *pals[] = {&o.colors().AERP_AOT550_Land,  &o.colors().AERP_AOT550_Ocean,
+                                               &o.colors().AERP_AOT1600_Land, &o.colors().AERP_AOT1600_Ocean,
+                                               &o.colors().AERP_angstromEXP,  &o.colors().AERP_BCMass,
+                                               &o.colors().AERP_PM2_5};
+             const int k = o.item();
+             const QString file = imagerLevel2File(o);
+             return k >= 0 && k < int(std::size(pals)) && !file.isEmpty()
+                 && o.palette(file, pals[k]->colorCodes, 1);
+         }},
         {TalirData::T2L2FTSSWIR_SWPR,
          [](ProductOverlay &o) {
              const QString file

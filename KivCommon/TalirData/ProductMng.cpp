@@ -2,6 +2,7 @@
 
 #include "TalirData/CommonUtil.h"
 #include "TalirData/T1L1BCAIProductInfo.h"
+#include "TalirData/T1L1BFTSProductInfo.h"
 #include "TalirData/T1L2CAICLDMProductInfo.h"
 #include "TalirData/T1L2FTSSWIRProductInfo.h"
 #include "TalirData/T1L2FTSTIRProductInfo.h"
@@ -9,10 +10,13 @@
 #include "TalirData/T1L3CAITRCFProductInfo.h"
 #include "TalirData/T1L3CAITRCLProductInfo.h"
 #include "TalirData/T1L3FTSProductInfo.h"
-#include "TalirData/T1L1BFTSProductInfo.h"
+#include "TalirData/T2L1ACAIProductInfo.h"
+#include "TalirData/T2L1BCAIProductInfo.h"
 #include "TalirData/T2L1BFTSCOMProductInfo.h"
 #include "TalirData/T2L1BFTSSWIRProductInfo.h"
 #include "TalirData/T2L1BFTSTIRProductInfo.h"
+#include "TalirData/T2L2CAIAERPProductInfo.h"
+#include "TalirData/T2L2CAICLDDProductInfo.h"
 #include "TalirData/T2L2FTSSWIRSWFPProductInfo.h"
 #include "TalirData/T2L2FTSSWIRSWPRProductInfo.h"
 #include "TalirData/T2L2FTSTIRTCAPProductInfo.h"
@@ -217,6 +221,16 @@ ProductInfo *ProductMng::createByType(int type)
         return new T1L3CAITRCFProductInfo;
     case T1L3CAI_NDVI:
         return new T1L3CAINDVIProductInfo;
+    case T2L1ACAI_FWD:
+    case T2L1ACAI_BWD:
+    case T2L1ACAI_COM:
+        return new T2L1ACAIProductInfo(static_cast<TalirData::ProductType>(type));
+    case T2L1BCAI:
+        return new T2L1BCAIProductInfo;
+    case T2L2CAI_CLDD:
+        return new T2L2CAICLDDProductInfo;
+    case T2L2CAI_AERP:
+        return new T2L2CAIAERPProductInfo;
     case T2L1BFTS_SWIR:
         return new T2L1BFTSSWIRProductInfo;
     case T2L1BFTS_TIR:

@@ -39,6 +39,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 namespace AppTest {
 
@@ -131,25 +132,36 @@ inline bool makeBaseDir(const QString &dir, const QByteArray &userApp = testUser
     return QDir::setCurrent(dir);
 }
 
-// Lays out a base directory at dir from the ready base directory of the
-// build: its settings without the state and the user colour files (as on a
-// first start), its offline tiles through a link, an empty library; then
-// makes dir the current directory and forgets the settings read before.
-inline bool makeReadyBaseDir(const QString &dir)
+// Lays out at dir the ready base directory that the build lays out at
+// ready (its settings and default colours, its offline tiles linked)
+// without a state file or user colour files, as a first start finds it;
+// then makes dir the current directory and forgets the settings read
+// before. False when the build has not laid it out.
+inline bool makeReadyBaseDir(const QString &dir, const QString &ready)
 {
-    const QString ready = QStringLiteral(PROJECT_BINARY_DIR "/base");
     if (!QFileInfo(ready + QStringLiteral("/tiles/mercator")).isDir())
         return false;
     QDir(dir).removeRecursively();
     if (!QDir().mkpath(dir + QStringLiteral("/library")))
         return false;
     copyTree(ready + QStringLiteral("/config"), dir + QStringLiteral("/config"));
-    for (const char *file : {"appStat.ini", "mapColorSetting.ini", "viewerColorSetting.ini"})
-        QFile::remove(dir + QStringLiteral("/config/") + QLatin1String(file));
+    for (const char *name : {"appStat.ini", "mapColorSetting.ini", "viewerColorSetting.ini"})
+        QFile::remove(dir + QStringLiteral("/config/") + QLatin1String(name));
     if (!QFile::link(ready + QStringLiteral("/tiles"), dir + QStringLiteral("/tiles")))
         return false;
     resetSettings();
     return QDir::setCurrent(dir);
+}
+
+// A main window initialised on the settings of the current directory and
+// shown; null when its initialisation failed.
+inline std::unique_ptr<MainWindow> startShown()
+{
+    std::unique_ptr<MainWindow> w(new MainWindow());
+    if (!w->init())
+        return nullptr;
+    w->show();
+    return w;
 }
 
 // With PLUMAR_SCREENSHOT_DIR set, saves the widget as name.png there (run

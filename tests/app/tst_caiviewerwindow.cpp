@@ -1,8 +1,13 @@
 // The CAI viewer window on registered type-1 products: the four status
 // fields, zoom buttons, reloads and their failures, the colour dialog, and
-// the per-type table of bands, reference bands and dataset paths.
+// the per-type table of bands, reference bands and dataset paths; and on
+// registered second-satellite imager products.
 
 #include "ViewerTestSupport.h"
+
+#include "Cai2Fixture.h"
+#include "T2L1ACAIFixture.h"
+#include "T2L1BCAIFixture.h"
 
 #include "CaiViewerTable.h"
 #include "DialogViewerColor.h"
@@ -68,6 +73,8 @@ private slots:
     void typeTable();
     void mixedViewsRefused();
     void signedValues();
+    void secondSatelliteImagers_data();
+    void secondSatelliteImagers();
 };
 
 void TstCaiViewerWindow::initTestCase()
@@ -272,8 +279,8 @@ void TstCaiViewerWindow::colourDialogWarnings()
     QCOMPARE(boxes.boxes.at(0).text, QStringLiteral("空白または設定値が不正です。     \n切り捨て最小値 < 切り捨て最大値で入力してください。\n"));
 }
 
-// The rows' constants, and the rows whose class is not built yet failing
-// like any product of the wrong class.
+// The rows' constants, and every row failing for a product of the wrong
+// class.
 void TstCaiViewerWindow::typeTable()
 {
     QVERIFY(!CaiViewerTable::row(TalirData::T1L1BFTS));
@@ -372,8 +379,8 @@ void TstCaiViewerWindow::signedValues()
     AppTest::TestProduct product(TalirData::T2L1ACAI_FWD, QStringLiteral("cai2l1a.h5"));
     product.fileFullName = productPath();
     FormCAIViewer v;
-    // No class gives this record its sizes yet: the load fails, the view
-    // and the row's value display remain.
+    // A record not of the level 1A class gives no sizes: the load fails,
+    // the view and the row's value display remain.
     QVERIFY(!v.SetProduct(&product));
     QVector<short> r{-999, 7}, g{-32768, 8}, b{32767, 9};
     QVERIFY(v.imageView()->LoadData_short(2, 1, r, g, b));
@@ -382,6 +389,52 @@ void TstCaiViewerWindow::signedValues()
     QCOMPARE(v.valueLabel()->text(), QStringLiteral("value(r,g,b):( -999, -32768, 32767 )"));
     v.on_CursorPosChanged(0, 0);
     QCOMPARE(v.valueLabel()->text(), QStringLiteral("value(r,g,b):( 7, 8, 9 )"));
+}
+
+// Registered products of the second satellite's imager open with the
+// composite of the viewer colour settings, the size of its reference band
+// and the values of the bands under the cursor.
+void TstCaiViewerWindow::secondSatelliteImagers_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<QString>("value"); // at view column 1 of line 0
+    // The level 1A rows are shown mirrored: column 1 is pixel 99 of 100.
+    QTest::newRow("level 1A forward") << 13 << "size: 100 x 20" << "value(r,g,b):( 3099, 2099, 1099 )";
+    QTest::newRow("level 1A backward") << 14 << "size: 100 x 20" << "value(r,g,b):( 8099, 7099, 6099 )";
+    QTest::newRow("level 1B") << 19 << "size: 6 x 4" << "value(r,g,b):( 3001, 2001, 1001 )";
+}
+
+void TstCaiViewerWindow::secondSatelliteImagers()
+{
+    QFETCH(int, type);
+    QFETCH(QString, size);
+    QFETCH(QString, value);
+    const QString dir = QStringLiteral(TEST_BUILD_DIR "/products/cai2");
+    QDir(dir).removeRecursively();
+    QVERIFY(QDir().mkpath(dir));
+    QString path;
+    if (type == TalirData::T2L1BCAI) {
+        path = dir + QLatin1Char('/') + Fixture::t2CaiL1BFileName();
+        QVERIFY(Fixture::writeT2L1BCAI(path));
+    } else {
+        // Geolocated at registration with the synthetic sensor parameters.
+        QVERIFY(Fixture::Cai2ParameterFiles().write(base() + QStringLiteral("/tlkParameter")));
+        Fixture::T2L1ACAIProduct p = Fixture::T2L1ACAIProduct::make(Fixture::Cai2Orbit(), 20, 5000.0, 0.5, 100, 50, 5);
+        path = dir + QLatin1Char('/') + Fixture::t2CaiL1AFileName(type == TalirData::T2L1ACAI_FWD ? 'F' : 'B');
+        QVERIFY(p.write(path));
+    }
+    int result = 1;
+    Fixture::runWithProgress([&](CstmForm::ProgressThreadDialog &d) { result = m_library->RegiNewProduct(path, false, d); });
+    QCOMPARE(result, 0);
+    TalirData::ProductInfo *product = m_library->GetProductList()->last();
+    QCOMPARE(int(product->ProductType), type);
+
+    FormCAIViewer v;
+    QVERIFY(v.SetProduct(product));
+    QCOMPARE(v.sizeLabel()->text(), size);
+    v.on_CursorPosChanged(1, 0);
+    QCOMPARE(v.valueLabel()->text(), value);
 }
 
 QTEST_MAIN(TstCaiViewerWindow)

@@ -12,7 +12,12 @@
 #include "DialogNewProduct.h"
 #include "MainWindow.h"
 
+#include "Cai2Fixture.h"
 #include "T1L1BCAIFixture.h"
+#include "T2L1ACAIFixture.h"
+#include "T2L1BCAIFixture.h"
+#include "T2L2AERPFixture.h"
+#include "T2L2CLDDFixture.h"
 
 #include "map/LayersCtrl.h"
 #include "map/TileGrid.h"
@@ -76,10 +81,15 @@ private:
         AppTest::registerThroughDialog(w, boxes, path, copy, [this, name](DialogNewProduct *d) { shot(*d, name); });
     }
     static QStringList names(MainWindow &w) { return AppTest::libraryNames(w); }
+    // A scratch base directory with the ready base directory's settings,
+    // its tiles shared by a link, an empty library and an empty inbox; the
+    // current directory.
+    void prepareBase();
 
 private slots:
     void japaneseGlyphsRender();
     void wholeRoad();
+    void secondSatelliteImager();
 };
 
 // Japanese labels need a font with their glyphs: two different characters
@@ -92,12 +102,18 @@ void TestEndToEnd::japaneseGlyphsRender()
     QVERIFY(a != glyph(QStringLiteral(" ")));
 }
 
+void TestEndToEnd::prepareBase()
+{
+    // The ready base directory of the build, its tiles shared by a link.
+    QVERIFY2(AppTest::makeReadyBaseDir(base(), QStringLiteral(PROJECT_BINARY_DIR "/base")),
+             "the build lays out the base directory");
+    QDir(inbox()).removeRecursively();
+}
+
 void TestEndToEnd::wholeRoad()
 {
     qRegisterMetaType<QMessageBox::Icon>("QMessageBox::Icon");
-    // The ready base directory of the build, its tiles shared by a link.
-    QVERIFY2(AppTest::makeReadyBaseDir(base()), "the build lays out the base directory");
-    QDir(inbox()).removeRecursively();
+    prepareBase();
 
     // Three sample products: one alone, two in a directory tree.
     QVERIFY(QDir().mkpath(inbox() + QStringLiteral("/tree/sub")));
@@ -243,6 +259,87 @@ void TestEndToEnd::wholeRoad()
     shot(again, "09-restarted");
     QVERIFY2(boxes.textsOf(QMessageBox::Warning).isEmpty(), qPrintable(boxes.textsOf(QMessageBox::Warning).join('|')));
     again.close();
+}
+
+// A product of each second-satellite imager type, registered as a directory
+// by link, drawn on the map (the common view has nothing to draw) and found
+// again after a restart.
+void TestEndToEnd::secondSatelliteImager()
+{
+    qRegisterMetaType<QMessageBox::Icon>("QMessageBox::Icon");
+    prepareBase();
+    if (QTest::currentTestFailed())
+        return;
+    // The synthetic sensor parameter files the level 1A products are
+    // geolocated with, where the settings name them.
+    QVERIFY(Fixture::Cai2ParameterFiles().write(base() + QStringLiteral("/tlkParameter")));
+    const QString dir = inbox() + QStringLiteral("/cai2");
+    QVERIFY(QDir().mkpath(dir));
+
+    Fixture::Cai2Orbit orbit;
+    orbit.lonDeg = 135.0;
+    orbit.equatorTime = 5000.0 - 30.0 * M_PI / 180.0 / orbit.rate;
+    Fixture::T2L1ACAIProduct l1a = Fixture::T2L1ACAIProduct::make(orbit, 40, 5000.0, 1.0, 400, 200, 8);
+    l1a.image = [](int band, int line, int pixel) { return short(100 + (band * 37 + line * 11 + pixel) % 1300); };
+    QStringList names;
+    for (const QChar view : {QChar('F'), QChar('B'), QChar('C')}) {
+        names << Fixture::t2CaiL1AFileName(view);
+        QVERIFY(l1a.write(dir + QLatin1Char('/') + names.last()));
+    }
+    Fixture::T2L1BCAIProduct l1b;
+    l1b.radiance = [](int band, int i) { return float((band * 13 + i) % 150); };
+    names << Fixture::t2CaiL1BFileName();
+    QVERIFY(Fixture::writeT2L1BCAI(dir + QLatin1Char('/') + names.last(), l1b));
+    names << Fixture::t2CaiL2FileName(QStringLiteral("CLDD"));
+    QVERIFY(Fixture::writeT2L2CLDD(dir + QLatin1Char('/') + names.last()));
+    names << Fixture::t2CaiL2FileName(QStringLiteral("AERP"));
+    QVERIFY(Fixture::writeT2L2AERP(dir + QLatin1Char('/') + names.last()));
+    const QString common = names.at(2);
+
+    BoxRecorder boxes;
+    {
+        MainWindow w;
+        QVERIFY(w.init());
+        w.resize(1100, 800);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        registerPath(w, boxes, dir, false);
+        QVERIFY2(boxes.textsOf(QMessageBox::Warning).isEmpty(), qPrintable(boxes.textsOf(QMessageBox::Warning).join('|')));
+        QStringList registered = this->names(w);
+        registered.sort();
+        QStringList expected = names;
+        expected.sort();
+        QCOMPARE(registered, expected);
+
+        // The table leaves the common view out: it has nothing to draw.
+        QTableView *view = w.findChild<QTableView *>(QStringLiteral("listTableView"));
+        QCOMPARE(view->model()->rowCount(), 5);
+        for (int r = 0; r < view->model()->rowCount(); ++r) {
+            QVERIFY(view->model()->index(r, 13).data().toString() != common);
+            QVERIFY(view->model()->setData(view->model()->index(r, 0), int(Qt::Checked), Qt::CheckStateRole));
+        }
+        w.findChild<QPushButton *>(QStringLiteral("btnMapView"))->click();
+        QCOMPARE(w.layersCtrl()->GetLayerItemCount(), 5);
+        QVERIFY2(boxes.textsOf(QMessageBox::Warning).isEmpty(), qPrintable(boxes.textsOf(QMessageBox::Warning).join('|')));
+        for (auto *p : *w.library().GetProductList())
+            QCOMPARE(p->isOnMap, p->fileName != common);
+        // The aerosol product's palette gives the colour bar.
+        QAction *bar = w.findChild<QAction *>(QStringLiteral("menuColorBar"));
+        QVERIFY(bar->menu());
+        QCOMPARE(AppTest::menuTexts(bar->menu()), (QStringList{"表示しない", "AERP*"}));
+        w.layersCtrl()->UpdateMapSlot(QGeoCoordinate(35.5, 139.5));
+        shot(w, "10-second-satellite-imager");
+        w.close();
+    }
+
+    AppTest::resetSettings();
+    MainWindow again;
+    QVERIFY(again.init());
+    QStringList restored = this->names(again);
+    restored.sort();
+    QStringList expected = names;
+    expected.sort();
+    QCOMPARE(restored, expected);
 }
 
 QTEST_MAIN(TestEndToEnd)

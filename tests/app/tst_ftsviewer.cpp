@@ -3,13 +3,11 @@
 // scratch storage folder: table texts, plot layouts per product type,
 // picture matching, row changes and closing.
 
-#include "ViewerTestSupport.h"
-
-#include "FormFTSViewer.h"
-#include "PlotWidget.h"
+#include "FtsRoadSupport.h"
 
 #include "FtsFixture.h"
 
+#include "TalirData/T1L1BFTSProductInfo.h"
 #include "TalirData/TlkWrapper.h"
 #include "TalirData/TlkWrapperFts.h"
 #include "widgets/CamViewer.h"
@@ -44,16 +42,6 @@ std::vector<Fixture::Fts1Picture> picturesNamed(const QStringList &names)
         out.push_back(p);
     }
     return out;
-}
-
-int gridRow(QGridLayout &grid, QWidget *w)
-{
-    const int i = grid.indexOf(w);
-    if (i < 0)
-        return -1;
-    int r, c, rs, cs;
-    grid.getItemPosition(i, &r, &c, &rs, &cs);
-    return r * 10 + c;
 }
 
 } // namespace
@@ -108,17 +96,7 @@ private:
         return p;
     }
 
-    QStringList plotLayout(FormFTSViewer &v)
-    {
-        QStringList out;
-        for (int band = 1; band <= 5; ++band) {
-            for (fts_flag_ps ps : {FTS_P, FTS_S}) {
-                if (PlotWidget *plot = v.plot(band, ps))
-                    out << QStringLiteral("%1%2@%3").arg(band).arg(ps == FTS_P ? "P" : "S").arg(gridRow(v.plotGrid(), plot), 2, 10, QLatin1Char('0'));
-            }
-        }
-        return out;
-    }
+    static QStringList plotLayout(FormFTSViewer &v) { return FtsRoad::plotLayout(v); }
 
 private slots:
     void init();
@@ -205,8 +183,9 @@ void TstFtsViewer::refusals()
         QVERIFY2(v.initPoints(p, c.row, false) == RESULT_NG, c.name);
         QVERIFY2(!v.tableModel(), c.name);
     }
-    // A product without a point set.
-    AppTest::TestProduct product(TalirData::T1L1BFTS, QStringLiteral("fts.h5"));
+    // A spectrometer product whose point set holds nothing.
+    TalirData::T1L1BFTSProductInfo product;
+    product.fileName = QStringLiteral("fts.h5");
     FormFTSViewer v;
     QCOMPARE(v.init(&product, 0, false), RESULT_NG);
     FormFTSViewer fine;

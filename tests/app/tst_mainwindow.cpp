@@ -12,6 +12,8 @@
 #include "ProgressRun.h"
 #include "../map/TestTileServer.h"
 
+#include "TalirData/T2L2CAIAERPProductInfo.h"
+#include "TalirData/T2L2CAICLDDProductInfo.h"
 #include "map/LayersCtrl.h"
 #include "map/Tile.h"
 #include "map/TileGrid.h"
@@ -518,7 +520,18 @@ void TestMainWindow::overlayByType_data()
     QTest::newRow("TRCF sea band") << 11 << "TRCF" << QStringList{"1", "2", "3", "4", "5"} << "5" << QStringList{"image4.bin"} << true << true;
     QTest::newRow("NDVI") << 12 << "NDVI" << none << "" << QStringList{"image.bin"} << true << true;
     QTest::newRow("CAI-2 L1A forward") << 13 << "CAI2" << none << "" << QStringList{"band1_image.bin.s16", "band2_image.bin.s16", "band3_image.bin.s16", "band4_image.bin.s16", "band5_image.bin.s16"} << true << false;
+    QTest::newRow("CAI-2 L1A backward") << 14 << "CAI2" << none << "" << QStringList{"band6_image.bin.s16", "band7_image.bin.s16", "band8_image.bin.s16"} << true << false;
     QTest::newRow("CAI-2 L1A other") << 15 << "CAI2" << none << "" << QStringList{"band1_image.bin"} << false << false;
+    QTest::newRow("CAI-2 L1B") << 19 << "CL1B" << none << "" << QStringList{"band1_image.bin", "band2_image.bin", "band3_image.bin"} << true << false;
+    // Types 20 and 21 are objects of their classes (their item lists are the
+    // classes' own).
+    QTest::newRow("CLDD backward NDVI") << 20 << "CLDD" << none << QString::fromUtf8("NDVI(後方視)") << QStringList{"result3_bwd.bin.u8"} << true << false;
+    QTest::newRow("CLDD item missing") << 20 << "CLDD" << none << "NDVI" << QStringList{"result3_bwd.bin.u8"} << false << false;
+    QTest::newRow("CLDD of another class") << -20 << "CLDD" << QStringList{QString::fromUtf8("NDVI(後方視)")} << QString::fromUtf8("NDVI(後方視)") << QStringList{"result3_bwd.bin.u8"} << false << false;
+    QTest::newRow("AERP PM2.5") << 21 << "AERP" << none << "PM2.5" << QStringList{"pm25.bin"} << true << true;
+    QTest::newRow("AERP AOT 1600 ocean") << 21 << "AERP" << none << QString::fromUtf8("エアロソル光学的厚さ(波長1600)(海)") << QStringList{"AOT1600_Ocean.bin"} << true << true;
+    QTest::newRow("AERP item missing") << 21 << "AERP" << none << "PM10" << QStringList{"pm25.bin"} << false << false;
+    QTest::newRow("AERP of another class") << -21 << "AERP" << QStringList{"PM2.5"} << "PM2.5" << QStringList{"pm25.bin"} << false << false;
     QTest::newRow("FTS-2 common") << 18 << "COM" << none << "" << QStringList{} << false << false;
     QTest::newRow("SWPR XCO") << 22 << "SWPR" << QStringList{"XCO2", "XCH4", "XCO"} << "XCO" << QStringList{"XCO.bin"} << true << true;
     QTest::newRow("SWFP item missing") << 23 << "SWFP" << QStringList{"XCO2", "XCH4"} << "XH2O" << QStringList{"XH2O.bin"} << false << false;
@@ -549,9 +562,17 @@ void TestMainWindow::overlayByType()
     colors->CAI2L1AF.rgbColor = tag_RGBColor{{3, 0, 255}, {2, 0, 255}, {1, 0, 255}};
     colors->TRCL = tag_RGBColor{{4, 0, 100}, {2, 0, 100}, {1, 0, 100}};
 
-    auto *p = new TestProduct(ProductType(type), QStringLiteral("product"));
+    // A negative type: a record of that type that is not of its class.
+    TalirData::ProductInfo *p = nullptr;
+    if (type == TalirData::T2L2CAI_CLDD)
+        p = new TalirData::T2L2CAICLDDProductInfo;
+    else if (type == TalirData::T2L2CAI_AERP)
+        p = new TalirData::T2L2CAIAERPProductInfo;
+    else
+        p = new TestProduct(ProductType(std::abs(type)), QStringLiteral("product"));
     p->code = code;
-    p->dispItemList = items.toVector();
+    if (!items.isEmpty())
+        p->dispItemList = items.toVector();
     p->dispItem = item;
     p->storagePath = QStringLiteral("library/product");
     QDir().mkpath(p->storagePath);

@@ -75,7 +75,8 @@ private slots:
 void TestT1L23Road::everyTypeRegisteredAndDrawn()
 {
     qRegisterMetaType<QMessageBox::Icon>("QMessageBox::Icon");
-    QVERIFY2(AppTest::makeReadyBaseDir(base()), "the build lays out the base directory");
+    QVERIFY2(AppTest::makeReadyBaseDir(base(), QStringLiteral(PROJECT_BINARY_DIR "/base")),
+             "the build lays out the base directory");
     QDir(inbox()).removeRecursively();
 
     QVERIFY(QDir().mkpath(inbox()));

@@ -1,21 +1,17 @@
 // The main window's viewer entries: the viewer buttons of the table, the
 // deletion of checked products with their viewers, the manual, the close
-// sequence with open viewers, and, through a stand-in spectrometer product
-// that hands out a point set, the point menu and the KML export.
+// sequence with open viewers, and, on registered spectrometer products of
+// both satellites, the point menu of their pins and the KML export.
 
-#include "ViewerTestSupport.h"
+#include "FtsRoadSupport.h"
 
 #include "FormCAIViewer.h"
-#include "FormFTSViewer.h"
 #include "FtsPointSource.h"
-#include "MainWindow.h"
 
-#include "FtsFixture.h"
-
-#include "map/LayersCtrl.h"
-#include "map/PointLayer.h"
+#include "TalirData/T1L1BFTSProductInfo.h"
 
 #include <QDesktopServices>
+#include <QDomDocument>
 #include <QFileDialog>
 #include <QMenu>
 #include <QPointer>
@@ -33,21 +29,6 @@ using AppTest::BoxRecorder;
 using TalirData::ProductInfo;
 
 namespace {
-
-// A spectrometer level 1B record whose point set is filled by the test.
-class StandInFts : public AppTest::TestProduct, public FtsPointProvider
-{
-public:
-    explicit StandInFts(const QString &name)
-        : AppTest::TestProduct(TalirData::T1L1BFTS, name)
-    {
-        satelliteName = QStringLiteral("TALIR");
-        sensorName = QStringLiteral("FTS");
-        Level = TalirData::LevelType::L1B;
-    }
-    TalirData::FTSPointDataAccessor *pointSet() override { return &points; }
-    TalirData::FTSPointDataAccessor points;
-};
 
 // Receives the addresses handed to the desktop for "file".
 class UrlSink : public QObject
@@ -68,50 +49,35 @@ class TstViewerEntries : public QObject
 private:
     QString dir() const { return QStringLiteral(TEST_BUILD_DIR); }
     QString base() const { return dir() + QStringLiteral("/base"); }
-    std::unique_ptr<MainWindow> start()
-    {
-        std::unique_ptr<MainWindow> w(new MainWindow());
-        if (!w->init())
-            return nullptr;
-        w->show();
-        return w;
-    }
+    std::unique_ptr<MainWindow> start() { return AppTest::startShown(); }
     QString type1Name(int pass) const { return Fixture::t1l1bcaiFileName(QStringLiteral("20100305"), pass); }
     ProductInfo *addType1(MainWindow &w, int pass)
     {
         return ViewerTest::registerType1(w.library(), dir() + QStringLiteral("/products/") + type1Name(pass));
     }
-    // A stand-in FTS product with the soundings of an FTS-1 fixture file.
-    StandInFts *addFts(MainWindow &w, const QString &name, int soundings = 3)
+    QPushButton *viewerButton(MainWindow &w, ProductInfo *p) { return FtsRoad::viewerButton(w, p); }
+    void showOnMap(MainWindow &w, const QVector<ProductInfo *> &list) { FtsRoad::showOnMap(w, list); }
+    // A right click on the pin of a product's sounding, at the sounding's
+    // coordinates; the point menu then shows.
+    bool rightClickPin(MainWindow &w, ProductInfo *p, int sounding)
     {
-        Fixture::Fts1L1BSpec spec;
-        spec.observations = soundings;
-        auto *p = new StandInFts(name);
-        p->fileFullName = dir() + QStringLiteral("/products/") + name;
-        p->storagePath = w.library().saveBaseDir + QStringLiteral("/") + name;
-        p->points = ViewerTest::fts1PointSet(spec, p->fileFullName, p->storagePath);
-        w.library().GetProductList()->append(p);
-        if (p->points.soundingNum != soundings)
-            return nullptr;
-        return p;
+        const TalirData::FTSPointDataAccessor *points = FtsPointSource::of(p);
+        if (!points || sounding >= points->latList.size())
+            return false;
+        const QPoint at = FtsRoad::pinCentre(w, points->latList.at(sounding), points->lonList.at(sounding));
+        if (!w.layersCtrl()->rect().contains(at))
+            return false;
+        QTest::mouseClick(w.layersCtrl(), Qt::RightButton, Qt::NoModifier, at);
+        return w.pointMenu()->isVisible();
     }
-    // The viewer button of the table row of a product.
-    QPushButton *viewerButton(MainWindow &w, ProductInfo *p)
+    // Chooses "view" in the point menu with a click on it.
+    bool clickView(MainWindow &w)
     {
-        auto *view = w.findChild<QTableView *>(QStringLiteral("listTableView"));
-        auto *proxy = qobject_cast<QSortFilterProxyModel *>(view->model());
-        const int row = w.tableModel().productList.indexOf(p);
-        if (!proxy || row < 0)
-            return nullptr;
-        return qobject_cast<QPushButton *>(
-            view->indexWidget(proxy->mapFromSource(w.tableModel().index(row, ProductListView::COL_VIEWER))));
-    }
-    void showOnMap(MainWindow &w, const QVector<ProductInfo *> &list)
-    {
-        for (ProductInfo *p : list)
-            p->isChecked = true;
-        w.viewProdTable(false);
-        w.findChild<QPushButton *>(QStringLiteral("btnMapView"))->click();
+        QMenu *menu = w.pointMenu();
+        if (!menu->isVisible())
+            return false;
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(menu->actions().at(0)).center());
+        return !menu->isVisible();
     }
 
 private slots:
@@ -125,10 +91,13 @@ private slots:
     void manualOpens();
     void manualRefusals_data();
     void manualRefusals();
+    void closeWithViewers_data();
     void closeWithViewers();
     void pointMenu();
     void pointViewerFollowsRedraws();
     void kmlExport();
+    void kmlUnwritable_data();
+    void kmlUnwritable();
 };
 
 void TstViewerEntries::initTestCase()
@@ -181,8 +150,9 @@ void TstViewerEntries::viewerButtonFailures()
     auto *l2 = new AppTest::TestProduct(TalirData::T1L2FTSSWIR_C01S, QStringLiteral("l2.h5"));
     l2->sensorName = QStringLiteral("FTS");
     w->library().GetProductList()->append(l2);
-    auto *fts = new AppTest::TestProduct(TalirData::T1L1BFTS, QStringLiteral("fts.h5"));
-    fts->sensorName = QStringLiteral("FTS");
+    // A first-satellite spectrometer record whose point set holds nothing.
+    auto *fts = new TalirData::T1L1BFTSProductInfo;
+    fts->fileName = FtsRoad::fts1Name(102);
     w->library().GetProductList()->append(fts);
     w->viewProdTable(false);
     QVERIFY(!viewerButton(*w, l2));
@@ -348,94 +318,187 @@ void TstViewerEntries::manualRefusals()
     QCOMPARE(boxes.boxes.at(0).title, QStringLiteral("警告"));
 }
 
-// Closing the main window closes every viewer, keeps the geometry of the
-// point viewer and saves the state.
+void TstViewerEntries::closeWithViewers_data()
+{
+    QTest::addColumn<int>("point"); // the point viewer: 0 none, 1 shown, 2 hidden
+    QTest::newRow("point viewer shown") << 1;
+    QTest::newRow("point viewer hidden") << 2;
+    QTest::newRow("no point viewer") << 0;
+}
+
+// Closing the main window closes every viewer and saves the state with the
+// geometry of the last FTS viewer: the point viewer when it is shown, else
+// the last table viewer.
 void TstViewerEntries::closeWithViewers()
 {
+    QFETCH(int, point);
     auto w = start();
     QVERIFY(w);
+    BoxRecorder boxes;
     ProductInfo *a = addType1(*w, 131);
     ProductInfo *b = addType1(*w, 132);
-    StandInFts *f = addFts(*w, QStringLiteral("fts-close.h5"));
-    QVERIFY(a && b && f);
-    showOnMap(*w, {f});
-    for (ProductInfo *p : {a, b, static_cast<ProductInfo *>(f)})
+    ProductInfo *f = FtsRoad::registerFts1(*w, boxes, 131);
+    ProductInfo *s = FtsRoad::registerFts2(*w, boxes, 131, FtsRoad::fts2Spec('S'));
+    ProductInfo *t = FtsRoad::registerFts2(*w, boxes, 131, FtsRoad::fts2Spec('T', 6, -35.0));
+    QVERIFY(a && b && f && s && t);
+    showOnMap(*w, {f, t});
+    for (ProductInfo *p : {a, b, f, s})
         viewerButton(*w, p)->click();
     QCOMPARE(w->viewers().caiViewers().size(), 2);
-    QCOMPARE(w->viewers().ftsViewers().size(), 1);
+    QCOMPARE(w->viewers().ftsViewers().size(), 2);
     QPointer<FormCAIViewer> cai = w->viewers().caiViewers().at(1);
-    QPointer<FormFTSViewer> table = w->viewers().ftsViewers().at(0);
-    table->resize(900, 700);
-    w->FTSPointSelected(0, 1, QPoint(50, 50));
-    w->pointMenu()->actions().at(0)->trigger();
-    QPointer<FormFTSViewer> point = w->viewers().pointViewer();
-    QVERIFY(point);
-    point->setGeometry(40, 50, 850, 640);
-    const QByteArray pointGeometry = point->saveGeometry();
+    QPointer<FormFTSViewer> first = w->viewers().ftsViewers().at(0);
+    QPointer<FormFTSViewer> last = w->viewers().ftsViewers().at(1);
+    QCOMPARE(last->fileName(), s->fileName);
+    first->setGeometry(30, 40, 820, 610);
+    last->setGeometry(60, 70, 900, 700);
+    QByteArray saved = last->saveGeometry();
+    QPointer<FormFTSViewer> pointViewer;
+    if (point != 0) {
+        QVERIFY(rightClickPin(*w, t, 2));
+        QVERIFY(clickView(*w));
+        pointViewer = w->viewers().pointViewer();
+        QVERIFY(pointViewer);
+        QCOMPARE(pointViewer->fileName(), t->fileName);
+        pointViewer->setGeometry(40, 50, 850, 640);
+        if (point == 1)
+            saved = pointViewer->saveGeometry();
+        else
+            pointViewer->hide();
+    }
 
     QVERIFY(w->close());
-    QVERIFY(!cai && !table && !point);
+    QVERIFY(!cai && !first && !last && !pointViewer);
     QVERIFY(w->viewers().caiViewers().isEmpty());
     QVERIFY(w->viewers().ftsViewers().isEmpty());
     QVERIFY(!w->viewers().pointViewer());
     QSettings state(base() + QStringLiteral("/config/appStat.ini"), QSettings::IniFormat);
-    QCOMPARE(state.value(QStringLiteral("geometry/ftsViwer")).toByteArray(), pointGeometry);
-    QVERIFY(QApplication::topLevelWidgets().size() >= 0);
+    QCOMPARE(state.value(QStringLiteral("geometry/ftsViwer")).toByteArray(), saved);
     for (QWidget *top : QApplication::topLevelWidgets())
         QVERIFY2(!top->isVisible() || qobject_cast<QMenu *>(top), top->metaObject()->className());
+    QCOMPARE(boxes.textsOf(QMessageBox::Warning), QStringList());
+
+    // The next start opens its FTS viewers where the last one was.
+    const QString name = f->fileName;
+    w.reset();
+    AppTest::resetSettings();
+    w = start();
+    QVERIFY(w);
+    viewerButton(*w, FtsRoad::product(*w, name))->click();
+    QCOMPARE(w->viewers().ftsViewers().size(), 1);
+    QCOMPARE(w->viewers().ftsViewers().at(0)->geometry(),
+             point == 1 ? QRect(40, 50, 850, 640) : QRect(60, 70, 900, 700));
 }
 
 // A right click on a pin offers "view" in an 80 x 30 menu; the point viewer
-// opens on that sounding, and its row and the pin follow each other.
+// opens on that sounding and marks it on the map, and its row and the pin
+// follow each other, for the soundings of either satellite.
 void TstViewerEntries::pointMenu()
 {
     auto w = start();
     QVERIFY(w);
+    BoxRecorder boxes;
     ProductInfo *a = addType1(*w, 141);
-    StandInFts *f = addFts(*w, QStringLiteral("fts-menu.h5"), 4);
-    QVERIFY(a && f);
-    showOnMap(*w, {a, f});
-    QCOMPARE(w->layersCtrl()->GetPointItemCount(), 1);
+    // Sounding 1 has no position: the pins are those of soundings 0, 2, 3,
+    // each numbered by its sounding.
+    Fixture::Fts1L1BSpec spec = FtsRoad::fts1Spec(4);
+    spec.lat[1] = -999.0f;
+    ProductInfo *f = FtsRoad::registerFts1(*w, boxes, 141, spec);
+    ProductInfo *s = FtsRoad::registerFts2(*w, boxes, 141, FtsRoad::fts2Spec('S', 4));
+    QVERIFY(a && f && s);
+    showOnMap(*w, {a, f, s});
+    QCOMPARE(w->drawnList(), (QVector<ProductInfo *>{a, f, s}));
+    QCOMPARE(w->layersCtrl()->GetPointItemCount(), 2);
     TalirLayer::PointLayer *pins = w->layersCtrl()->GetPointItems(1);
-    QVERIFY(pins);
+    TalirLayer::PointLayer *pins2 = w->layersCtrl()->GetPointItems(2);
+    QVERIFY(pins && pins2);
+    const auto pinOf = [&](ProductInfo *p, int i) {
+        const TalirData::FTSPointDataAccessor *points = FtsPointSource::of(p);
+        return FtsRoad::pinShown(*w, points->latList.at(i), points->lonList.at(i));
+    };
+    QCOMPARE(pins->points().size(), 3);
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(pinOf(f, i == 1 ? 0 : i) * 10 + pinOf(s, i), 0);
+    boxes.boxes.clear();
 
-    w->FTSPointSelected(1, 2, QPoint(120, 140));
+    QVERIFY(rightClickPin(*w, f, 2));
     QMenu *menu = w->pointMenu();
-    QVERIFY(menu->isVisible());
     QCOMPARE(menu->size(), QSize(80, 30));
-    QCOMPARE(menu->pos(), QPoint(120, 140));
+    const TalirData::FTSPointDataAccessor *points = FtsPointSource::of(f);
+    const QPoint pin = FtsRoad::pinCentre(*w, points->latList.at(2), points->lonList.at(2));
+    QCOMPARE(menu->pos(), w->layersCtrl()->mapToGlobal(pin));
     QCOMPARE(menu->actions().size(), 1);
     QCOMPARE(menu->actions().at(0)->text(), QStringLiteral("view"));
-    menu->actions().at(0)->trigger();
-    menu->hide();
+    QCOMPARE(w->selectedProdIndex(), 1);
+    QCOMPARE(w->selectedPointIndex(), 2);
+    QVERIFY(clickView(*w));
     FormFTSViewer *viewer = w->viewers().pointViewer();
     QVERIFY(viewer);
+    QVERIFY(viewer->isVisible());
     QVERIFY(viewer->isFromMap());
-    QCOMPARE(viewer->findChild<QTableView *>(QStringLiteral("tblFTSView"))->currentIndex().row(), 2);
+    QCOMPARE(viewer->fileName(), f->fileName);
+    QCOMPARE(FtsRoad::table(*viewer)->currentIndex().row(), 2);
+    QCOMPARE(FtsRoad::curvesDiffer(*viewer, 3), QString());
     QCOMPARE(pins->GetSelectIndex(), 2);
+    QCOMPARE(pinOf(f, 2), 1);
+    QCOMPARE(pinOf(f, 0), 0);
 
     // The row follows to the map.
-    viewer->findChild<QTableView *>(QStringLiteral("tblFTSView"))->selectRow(0);
+    FtsRoad::table(*viewer)->selectRow(0);
     QCOMPARE(pins->GetSelectIndex(), 0);
     QCOMPARE(w->viewers().pointRow(), 0);
+    QCOMPARE(pinOf(f, 0), 1);
+    QCOMPARE(pinOf(f, 2), 0);
 
-    // A right click elsewhere does not change the open viewer's point.
-    w->FTSPointSelected(1, 3, QPoint(10, 10));
-    menu->hide();
-    QCOMPARE(w->viewers().pointRow(), 0);
-    QCOMPARE(w->selectedPointIndex(), 3);
+    // A right click elsewhere does not change the open viewer's point; the
+    // menu left without "view", the map marks the viewer's sounding alone.
+    for (ProductInfo *other : {f, s}) {
+        QVERIFY(rightClickPin(*w, other, 3));
+        QCOMPARE(w->selectedPointIndex(), 3);
+        menu->hide();
+        QCoreApplication::processEvents();
+        QCOMPARE(w->viewers().pointRow(), 0);
+        QCOMPARE(w->viewers().pointViewer(), viewer);
+        QCOMPARE(FtsRoad::table(*viewer)->currentIndex().row(), 0);
+        QCOMPARE(pinOf(f, 0), 1);
+        QCOMPARE(pinOf(other, 3), 0);
+    }
+
+    // "view" on a sounding of the other satellite: the point viewer moves
+    // there, and the mark with it.
+    QPointer<FormFTSViewer> old = viewer;
+    QVERIFY(rightClickPin(*w, s, 1));
+    QVERIFY(clickView(*w));
+    viewer = w->viewers().pointViewer();
+    QVERIFY(viewer && viewer != old);
+    QVERIFY(!old);
+    QCOMPARE(viewer->fileName(), s->fileName);
+    QCOMPARE(FtsRoad::table(*viewer)->currentIndex().row(), 1);
+    QCOMPARE(FtsRoad::curvesDiffer(*viewer, 2), QString());
+    QCOMPARE(FtsRoad::shownPictures(*viewer), QVector<int>());
+    QCOMPARE(pins->GetSelectIndex(), -1);
+    QCOMPARE(pins2->GetSelectIndex(), 1);
+    QCOMPARE(pinOf(s, 1), 1);
+    QCOMPARE(pinOf(f, 0), 0);
+    FtsRoad::table(*viewer)->selectRow(3);
+    QCOMPARE(pins2->GetSelectIndex(), 3);
+    QCOMPARE(pinOf(s, 3), 1);
 
     // Closing the viewer takes the mark off.
     viewer->close();
-    QCOMPARE(pins->GetSelectIndex(), -1);
+    QCOMPARE(pins2->GetSelectIndex(), -1);
+    QCOMPARE(pinOf(s, 3), 0);
     QVERIFY(!w->viewers().pointViewer());
 
-    // A point beyond the product's soundings opens nothing.
-    BoxRecorder boxes;
+    // A point beyond the product's soundings opens nothing and marks
+    // nothing.
+    QVERIFY(boxes.boxes.isEmpty());
     w->FTSPointSelected(1, 9, QPoint(10, 10));
     menu->actions().at(0)->trigger();
     menu->hide();
+    QCoreApplication::processEvents();
     QVERIFY(!w->viewers().pointViewer());
+    QCOMPARE(pins->GetSelectIndex(), -1);
     QCOMPARE(boxes.texts(), QStringList{QStringLiteral("プロダクトファイルを正常に読み込めませんでした。\n 再度プロダクトを登録してください。\n\n")});
 }
 
@@ -446,20 +509,31 @@ void TstViewerEntries::pointViewerFollowsRedraws()
 {
     auto w = start();
     QVERIFY(w);
-    StandInFts *f = addFts(*w, QStringLiteral("fts-one.h5"), 3);
-    StandInFts *g = addFts(*w, QStringLiteral("fts-two.h5"), 3);
+    BoxRecorder boxes;
+    ProductInfo *f = FtsRoad::registerFts1(*w, boxes, 151, FtsRoad::fts1Spec(3));
+    ProductInfo *g = FtsRoad::registerFts2(*w, boxes, 151, FtsRoad::fts2Spec('T', 3));
     QVERIFY(f && g);
     showOnMap(*w, {f, g});
-    w->FTSPointSelected(1, 1, QPoint(10, 10));
-    w->pointMenu()->actions().at(0)->trigger();
-    w->pointMenu()->hide();
+    QVERIFY(rightClickPin(*w, g, 1));
+    QVERIFY(clickView(*w));
     QVERIFY(w->viewers().pointViewer());
+    QCOMPARE(w->viewers().pointProduct(), 1);
 
-    // The colour settings applied: the same product, the same point.
-    w->colorSetChanged();
+    // The colour settings saved in their dialog: the map is drawn again
+    // with the same product and point marked.
+    w->findChild<QAction *>(QStringLiteral("actionColorSetting"))->trigger();
+    QVERIFY(w->colorDialog().isVisible());
+    const auto yes = [](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); };
+    AppTest::whenShown<QMessageBox>(yes);
+    w->colorDialog().findChild<QPushButton *>(QStringLiteral("btnSave"))->click();
+    AppTest::whenShown<QMessageBox>(yes);
+    w->colorDialog().close();
+    QVERIFY(!w->colorDialog().isVisible());
+    QCOMPARE(w->drawnList(), (QVector<ProductInfo *>{f, g}));
     QCOMPARE(w->viewers().pointProduct(), 1);
     QCOMPARE(w->layersCtrl()->GetPointItems(1)->GetSelectIndex(), 1);
     QCOMPARE(w->layersCtrl()->GetPointItems(0)->GetSelectIndex(), -1);
+    QCOMPARE(FtsRoad::pinShown(*w, -20.0, 143.0), 1);
 
     // Drawn again without the first product: the viewer's product is now
     // the first drawn.
@@ -469,6 +543,7 @@ void TstViewerEntries::pointViewerFollowsRedraws()
     QCOMPARE(w->drawnList().size(), 1);
     QCOMPARE(w->viewers().pointProduct(), 0);
     QCOMPARE(w->layersCtrl()->GetPointItems(0)->GetSelectIndex(), 1);
+    QCOMPARE(FtsRoad::pinShown(*w, -20.0, 143.0), 1);
 
     // Drawn without the viewer's product: no pin is marked, and the row
     // follows nowhere.
@@ -478,39 +553,76 @@ void TstViewerEntries::pointViewerFollowsRedraws()
     w->findChild<QPushButton *>(QStringLiteral("btnMapView"))->click();
     QCOMPARE(w->viewers().pointProduct(), -1);
     QCOMPARE(w->layersCtrl()->GetPointItems(0)->GetSelectIndex(), -1);
-    BoxRecorder boxes;
-    w->viewers().pointViewer()->findChild<QTableView *>(QStringLiteral("tblFTSView"))->selectRow(2);
+    boxes.boxes.clear();
+    FtsRoad::table(*w->viewers().pointViewer())->selectRow(2);
     QCOMPARE(boxes.texts(), QStringList{QStringLiteral("観測点の表示に失敗しました。")});
     QCOMPARE(w->layersCtrl()->GetPointItems(0)->GetSelectIndex(), -1);
+    QCOMPARE(FtsRoad::pinShown(*w, 10.0, 136.0), 0);
 
-    // Deleting the viewer's product closes it.
-    g->isChecked = true;
-    f->isChecked = false;
-    w->viewProdTable(false);
+    // Both drawn again, the viewer's row marked again; deleting the other
+    // product keeps the viewer, and its mark moves with its product.
+    showOnMap(*w, {f, g});
+    QCOMPARE(w->viewers().pointProduct(), 1);
+    QCOMPARE(w->layersCtrl()->GetPointItems(1)->GetSelectIndex(), 2);
+    QCOMPARE(FtsRoad::pinShown(*w, -20.0, 146.0), 1);
     QPointer<FormFTSViewer> viewer = w->viewers().pointViewer();
+    g->isChecked = false;
+    boxes.answer(QMessageBox::Yes);
+    w->findChild<QPushButton *>(QStringLiteral("btnDell"))->click();
+    QCOMPARE(AppTest::libraryNames(*w), QStringList{g->fileName});
+    QCOMPARE(w->viewers().pointViewer(), viewer.data());
+    QCOMPARE(w->drawnList(), QVector<ProductInfo *>{g});
+    QCOMPARE(w->viewers().pointProduct(), 0);
+    QCOMPARE(w->layersCtrl()->GetPointItems(0)->GetSelectIndex(), 2);
+    QCOMPARE(FtsRoad::pinShown(*w, -20.0, 146.0), 1);
+
+    // Deleting the viewer's product closes it, and its table viewer.
+    g->isChecked = true;
+    w->viewProdTable(false);
+    viewerButton(*w, g)->click();
+    QCOMPARE(w->viewers().ftsViewers().size(), 1);
+    QPointer<FormFTSViewer> table = w->viewers().ftsViewers().at(0);
+    const QString storage = g->storagePath;
     boxes.answer(QMessageBox::Yes);
     w->findChild<QPushButton *>(QStringLiteral("btnDell"))->click();
     QVERIFY(!w->viewers().pointViewer());
-    QTRY_VERIFY(!viewer);
-    QCOMPARE(AppTest::libraryNames(*w), QStringList{QStringLiteral("fts-one.h5")});
+    QVERIFY(w->viewers().ftsViewers().isEmpty());
+    QTRY_VERIFY(!viewer && !table);
+    QVERIFY(AppTest::libraryNames(*w).isEmpty());
+    QVERIFY(!QFileInfo::exists(storage));
 }
 
-// The soundings shown on the map as one KML document; nothing on the map
-// and a target that cannot be written are reported.
+void TstViewerEntries::kmlUnwritable_data()
+{
+    QTest::addColumn<QString>("target"); // below the scratch folder
+    QTest::newRow("a folder that does not exist") << "no such dir/export.kml";
+    QTest::newRow("a folder that is a file") << "a file/export.kml";
+}
+
+// The soundings shown on the map as one KML document, as the save dialog
+// names it; nothing on the map and a target that cannot be written are
+// reported.
 void TstViewerEntries::kmlExport()
 {
+    const QString noSoundingsOnMap = QStringLiteral("地図上にFTS/FTS-2 L1Bプロダクトが存在しません。\n"
+                                                    "FTS/FTS-2 L1Bプロダクトを選択して地図上表示してください。");
     auto w = start();
     QVERIFY(w);
-    StandInFts *f = addFts(*w, QStringLiteral("fts-kml.h5"), 3);
-    StandInFts *g = addFts(*w, QStringLiteral("fts-kml-off.h5"), 2);
-    QVERIFY(f && g);
-    f->points.latList[1] = -999.0f;
-    w->viewProdTable(false);
     BoxRecorder boxes;
+    Fixture::Fts1L1BSpec spec1 = FtsRoad::fts1Spec(3);
+    spec1.lat[1] = -999.0f;
+    ProductInfo *f = FtsRoad::registerFts1(*w, boxes, 161, spec1);
+    Fixture::Fts2L1BSpec spec2 = FtsRoad::fts2Spec('S', 3);
+    spec2.times = QStringList{QStringLiteral("2019-06-01T03:04:00.678Z"), QStringLiteral("-"),
+                              QStringLiteral("2019-06-01T03:04:02.678Z")};
+    ProductInfo *s = FtsRoad::registerFts2(*w, boxes, 161, spec2);
+    ProductInfo *g = FtsRoad::registerFts2(*w, boxes, 161, FtsRoad::fts2Spec('T', 2));
+    QVERIFY(f && s && g);
+    boxes.boxes.clear();
     w->findChild<QAction *>(QStringLiteral("actionKml"))->trigger();
-    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("地図上にFTS/FTS-2 L1Bプロダクトが存在しません。\nFTS/FTS-2 L1Bプロダクトを選択して地図上表示してください。")});
+    QCOMPARE(boxes.texts(), QStringList{noSoundingsOnMap});
 
-    showOnMap(*w, {f});
+    showOnMap(*w, {f, s});
     const QString target = dir() + QStringLiteral("/export.kml");
     QFile::remove(target);
     QString title;
@@ -530,12 +642,33 @@ void TstViewerEntries::kmlExport()
     lint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), target});
     QVERIFY(lint.waitForFinished(30000));
     QCOMPARE(lint.exitCode(), 0);
+
+    // Read back: the style first, then a placemark per sounding with a time
+    // and a position, product after product in the library's order; the
+    // product not on the map gives none.
     QFile kml(target);
     QVERIFY(kml.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf8(kml.readAll());
-    QCOMPARE(text.count(QStringLiteral("<Placemark>")), 2);
-    QVERIFY(text.contains(QStringLiteral("2010/01/02 03:04:05 TALIR")));
-    QVERIFY(!text.contains(QStringLiteral("fts-kml-off.h5")));
+    QDomDocument doc;
+    QVERIFY(doc.setContent(&kml, true));
+    QCOMPARE(doc.documentElement().tagName(), QStringLiteral("kml"));
+    QVERIFY(doc.documentElement().namespaceURI().endsWith(QStringLiteral("/kml/2.1")));
+    const QDomElement document = doc.documentElement().firstChildElement(QStringLiteral("Document"));
+    QCOMPARE(document.firstChildElement().tagName(), QStringLiteral("Style"));
+    QStringList placemarks;
+    for (QDomElement e = document.firstChildElement(QStringLiteral("Placemark")); !e.isNull();
+         e = e.nextSiblingElement(QStringLiteral("Placemark"))) {
+        placemarks << e.firstChildElement(QStringLiteral("name")).text() + QLatin1Char('|')
+                + e.firstChildElement(QStringLiteral("description")).text() + QLatin1Char('|')
+                + e.firstChildElement(QStringLiteral("styleUrl")).text() + QLatin1Char('|')
+                + e.firstChildElement(QStringLiteral("Point")).firstChildElement(QStringLiteral("coordinates")).text();
+    }
+    const QString one = QStringLiteral("productname: ") + f->fileName + QStringLiteral("\npath: 161|#kiv_tram|");
+    const QString two = QStringLiteral("productname: ") + s->fileName + QStringLiteral("\npath: 161|#kiv_tram|");
+    QCOMPARE(placemarks,
+             (QStringList{QStringLiteral("2010/01/02 03:04:05 TALIR|") + one + QStringLiteral("130.0000,10.0000,0"),
+                          QStringLiteral("2010/01/02 03:04:11 TALIR|") + one + QStringLiteral("136.0000,10.0000,0"),
+                          QStringLiteral("2019/06/01 03:04:00 TALIR2|") + two + QStringLiteral("140.0000,-20.0000,0"),
+                          QStringLiteral("2019/06/01 03:04:02 TALIR2|") + two + QStringLiteral("146.0000,-20.0000,0")}));
 
     // A cancelled dialog writes nothing and says nothing.
     const int shown = boxes.boxes.size();
@@ -543,13 +676,36 @@ void TstViewerEntries::kmlExport()
     w->findChild<QAction *>(QStringLiteral("actionKml"))->trigger();
     QCOMPARE(boxes.boxes.size(), shown);
 
+    // Nothing on the map again: the warning, no dialog.
+    showOnMap(*w, {g});
+    boxes.answer(QMessageBox::Yes);
+    w->findChild<QPushButton *>(QStringLiteral("btnMapClear"))->click();
+    QCOMPARE(w->layersCtrl()->GetPointItemCount(), 0);
+    w->findChild<QAction *>(QStringLiteral("actionKml"))->trigger();
+    QVERIFY(!AppTest::visibleTopLevel<QFileDialog>());
+    QCOMPARE(boxes.boxes.last().text, noSoundingsOnMap);
+}
+
+// A target that cannot be written is reported as a failure.
+void TstViewerEntries::kmlUnwritable()
+{
+    QFETCH(QString, target);
+    auto w = start();
+    QVERIFY(w);
+    BoxRecorder boxes;
+    ProductInfo *f = FtsRoad::registerFts1(*w, boxes, 162);
+    QVERIFY(f);
+    showOnMap(*w, {f});
+    QVERIFY(AppTest::writeText(dir() + QStringLiteral("/a file"), "not a folder"));
+    const QString path = dir() + QLatin1Char('/') + target;
     AppTest::whenShown<QFileDialog>([&](QFileDialog *d) {
-        d->selectFile(dir() + QStringLiteral("/no such dir/export.kml"));
+        d->selectFile(path);
         QMetaObject::invokeMethod(d, "accept", Qt::DirectConnection);
     });
     w->findChild<QAction *>(QStringLiteral("actionKml"))->trigger();
     QCOMPARE(boxes.boxes.last().text, QStringLiteral("KMLファイル出力に失敗しました。"));
     QCOMPARE(boxes.boxes.last().title, QStringLiteral("異常"));
+    QVERIFY(!QFileInfo::exists(path));
 }
 
 QTEST_MAIN(TstViewerEntries)

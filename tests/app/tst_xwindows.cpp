@@ -201,16 +201,8 @@ void TestXWindows::registrationRoadHasNoXcbError()
 
 void TestXWindows::readyBaseDir()
 {
-    const QString ready = QStringLiteral(PROJECT_BINARY_DIR "/base");
-    QVERIFY2(QFileInfo(ready + QStringLiteral("/tiles/mercator")).isDir(), "the build lays out the base directory");
-    QDir(base()).removeRecursively();
-    QVERIFY(QDir().mkpath(base() + QStringLiteral("/library")));
-    AppTest::copyTree(ready + QStringLiteral("/config"), base() + QStringLiteral("/config"));
-    for (const char *name : {"appStat.ini", "mapColorSetting.ini", "viewerColorSetting.ini"})
-        QFile::remove(base() + QStringLiteral("/config/") + QLatin1String(name));
-    QVERIFY(QFile::link(ready + QStringLiteral("/tiles"), base() + QStringLiteral("/tiles")));
-    AppTest::resetSettings();
-    QVERIFY(QDir::setCurrent(base()));
+    QVERIFY2(AppTest::makeReadyBaseDir(base(), QStringLiteral(PROJECT_BINARY_DIR "/base")),
+             "the build lays out the base directory");
 }
 
 void TestXWindows::detailPopupPlacement_data()

@@ -5,6 +5,7 @@
 #include "TalirData/ProductMng.h"
 #include "TalirData/ProductSetting.h"
 #include "TalirData/T1L1BCAIProductInfo.h"
+#include "TalirData/T2L1ACAIProductInfo.h"
 #include "widgets/ProgressThreadDialog.h"
 
 #include "GridImageFile.h"
@@ -13,6 +14,7 @@
 #include "ProductSettingFixture.h"
 #include "ProgressRun.h"
 #include "T1L1BCAIFixture.h"
+#include "T2L1ACAIFixture.h"
 
 #include <QtTest>
 
@@ -43,8 +45,8 @@ const QByteArray LINE_B = "1,B_1.h5,2010/03/06 00:00:00.000,2010/03/06 00:01:00.
 const QVector<int> FULL_PROGRESS{10, 12, 14, 15, 20, 21, 22, 23, 24, 25, 30, 32, 37, 38, 40, 42,
                                  47, 48, 50, 52, 57, 58, 60, 62, 67, 68, 69, 70, 75, 80};
 
-// A second-satellite product of a type whose class is not built yet (15 or
-// 18), standing in for it: it keeps no metadata and writes no image.
+// A second-satellite product of a type whose class is not built yet (18),
+// standing in for it: it keeps no metadata and writes no image.
 class StubProduct : public ProductInfo
 {
 public:
@@ -67,8 +69,8 @@ public:
     }
 };
 
-// The library with the stand-ins for types 15 and 18; metaFileName, when
-// set, is given to every product it makes.
+// The library with the stand-in for type 18 (type 15 is the real class);
+// metaFileName, when set, is given to every product it makes.
 class TestLibrary : public ProductMng
 {
 public:
@@ -77,7 +79,7 @@ public:
 protected:
     ProductInfo *createByType(int type) override
     {
-        ProductInfo *p = (type == 15 || type == 18) ? new StubProduct(type) : ProductMng::createByType(type);
+        ProductInfo *p = type == 18 ? new StubProduct(type) : ProductMng::createByType(type);
         if (p && !metaFileName.isEmpty())
             p->metaFileName = metaFileName;
         return p;
@@ -609,7 +611,8 @@ void TstProductLibrary::linesThatDoNotLoadAreKept_data()
                                     << QStringList{"A_1.h5"};
     QTest::newRow("empty line in the middle") << HEADER + a + "\n" + b << 0 << QStringList{"A_1.h5", "B_1.h5"};
     QTest::newRow("unknown type") << HEADER + a + "27" + b.mid(1) << 1 << QStringList{"A_1.h5"};
-    QTest::newRow("type without a class") << HEADER + "15" + b.mid(1) + a << 1 << QStringList{"A_1.h5"};
+    // A type whose class this build lacks (type 0, see LibraryWithoutType0).
+    QTest::newRow("type without a class") << HEADER + "0" + b.mid(1) + a << 1 << QStringList{"A_1.h5"};
     QTest::newRow("metadata does not read") << HEADER + a + QByteArray(b).replace("B_1", "C_1") << 1
                                             << QStringList{"A_1.h5"};
     QTest::newRow("bytes that are no text") << HEADER + a + QByteArray("\x01\xff\xfe,\x80\n", 6) << 1
@@ -633,7 +636,7 @@ void TstProductLibrary::linesThatDoNotLoadAreKept()
 
     QByteArray expected = content;
     {
-        ProductMng lib;
+        LibraryWithoutType0 lib;
         QVERIFY(lib.init("param", "lib"));
         QVERIFY(lib.ReadListFile());
         QCOMPARE(lib.keptEntryCount(), kept);
@@ -654,7 +657,7 @@ void TstProductLibrary::linesThatDoNotLoadAreKept()
         QCOMPARE(readBytes("lib/product_list.csv"), expected);
     }
     // A restart finds the same entries and rewrites nothing.
-    ProductMng again;
+    LibraryWithoutType0 again;
     QVERIFY(again.init("param", "lib"));
     QVERIFY(again.ReadListFile());
     QCOMPARE(again.keptEntryCount(), kept);
@@ -748,10 +751,10 @@ void TstProductLibrary::typeFifteenIsRestored()
     // or its storage directory would stay behind with no entry.
     const QString name = secondSatelliteName(15);
     const QString path = m_in + "/" + name;
-    {
-        Fixture::H5File f(path);
-        QVERIFY(f.makeGroup("/Metadata"));
-    }
+    // The common view: its four sizes and its period, no band.
+    Fixture::T2L1ACAIProduct common = Fixture::T2L1ACAIProduct::make(Fixture::Cai2Orbit(), 4, 0.0, 1.0, 8, 4, 2);
+    common.bands.clear();
+    QVERIFY(common.write(path));
     {
         TestLibrary lib;
         QVERIFY(lib.init("param", "lib"));
@@ -763,6 +766,11 @@ void TstProductLibrary::typeFifteenIsRestored()
     QVERIFY(lib.ReadListFile());
     QCOMPARE(lib.products.size(), 1);
     QCOMPARE(int(lib.products.first()->ProductType), 15);
+    auto *restored = dynamic_cast<TalirData::T2L1ACAIProductInfo *>(lib.products.first());
+    QVERIFY(restored);
+    QVERIFY(restored->bandList.isEmpty());
+    QCOMPARE(restored->m_pixels_500, 8);
+    QCOMPARE(restored->m_lines_1km, 2);
     QVERIFY(lib.DelProduct(name));
     QVERIFY(!QFileInfo::exists("lib/2019/06/01/" + baseOf(name)));
 }

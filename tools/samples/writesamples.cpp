@@ -5,8 +5,13 @@
 // colour settings; spectrometer level 1B soundings of both satellites with
 // their camera pictures (the second satellite's SWIR and TIR granules with
 // their common part), and the second satellite's spectrometer level 2
-// products along a day of orbits.
+// products along a day of orbits; and one product of each second-satellite
+// imager type (level 1A forward, backward and common view, level 1B, cloud
+// discrimination, aerosol). With a second directory it also writes the 27
+// synthetic CAI-2 sensor parameter files there, which the level 1A samples
+// are geolocated with (they fit only these samples).
 
+#include "Cai2Fixture.h"
 #include "Fts2L2Fixture.h"
 #include "FtsFixture.h"
 #include "T1FileName.h"
@@ -15,6 +20,10 @@
 #include "T1L2FTSFixture.h"
 #include "T1L3CAIFixture.h"
 #include "T1L3FTSFixture.h"
+#include "T2L1ACAIFixture.h"
+#include "T2L1BCAIFixture.h"
+#include "T2L2AERPFixture.h"
+#include "T2L2CLDDFixture.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -40,6 +49,20 @@ const Scene kScenes[] = {
     {"more", "20110214", 404, 31, -18.0, -36.0, 114.0, 136.0},
 };
 
+// A smooth field between 0 and 1 over a swath position (u, v in 0..1).
+double wave(double u, double v, double phase)
+{
+    return 0.5 + 0.25 * std::sin(6.0 * u + phase) + 0.25 * std::cos(5.0 * v - phase * 0.7);
+}
+
+// Reports a file that could not be written.
+bool reportWrite(bool ok, const QString &path, QTextStream &err)
+{
+    if (!ok)
+        err << "cannot write " << path << "\n";
+    return ok;
+}
+
 // Radiance of band b at pixel (line, pixel): smooth waves that differ per
 // band; bands 2 and 3 within the RGB cut-offs of the shipped colour settings
 // (0 to 150), band 1 across the shipped palette (100 to 400).
@@ -47,8 +70,7 @@ float radiance(const Scene &s, int band, int line, int pixel, int lines, int pix
 {
     const double u = double(pixel) / (pixels - 1);
     const double v = double(line) / (lines - 1);
-    const double phase = band * 1.3 + s.pass * 0.01;
-    const double w = 0.5 + 0.25 * std::sin(6.0 * u + phase) + 0.25 * std::cos(5.0 * v - phase * 0.7);
+    const double w = wave(u, v, band * 1.3 + s.pass * 0.01);
     return float(band == 1 ? 100.0 + 300.0 * w : 10.0 + 130.0 * w);
 }
 
@@ -86,11 +108,8 @@ bool writeLevel2And3(const QString &dir, QTextStream &err, int &written)
         return Fixture::t1TypeFileName(type, n);
     };
     auto done = [&](bool ok, const QString &path) {
-        if (!ok)
-            err << "cannot write " << path << "\n";
-        else
-            ++written;
-        return ok;
+        written += ok ? 1 : 0;
+        return reportWrite(ok, path, err);
     };
 
     // Spectrometer columns and profiles: low + (high - low) x field, each
@@ -185,8 +204,7 @@ bool writeLevel2And3(const QString &dir, QTextStream &err, int &written)
         const int rows = p.rows, cols = p.cols;
         p.value = [type, rows, cols](int d, int i) {
             // Waves over the grid, each band and surface its own.
-            const double x = double(i % cols) / (cols - 1), y = double(i / cols) / (rows - 1);
-            const double u = 0.5 + 0.25 * std::sin(6.0 * x + d * 0.9) + 0.25 * std::cos(5.0 * y - d * 0.7);
+            const double u = wave(double(i % cols) / (cols - 1), double(i / cols) / (rows - 1), d * 0.9);
             return type == 10 ? 40.0 + 900.0 * u : type == 11 ? 0.02 + 0.96 * u : 2.0 * u - 1.0;
         };
         const char *dates[] = {"20100701", "20100702", "20100703"};
@@ -195,6 +213,117 @@ bool writeLevel2And3(const QString &dir, QTextStream &err, int &written)
             return false;
     }
     return true;
+}
+
+// The second satellite's samples over Japan: a view of 200 x 150 samples.
+Fixture::Cai2Swath swath(double shift)
+{
+    return Fixture::Cai2Swath{200, 150, 42.0 + shift, 33.0 + shift, 132.0 + shift, 144.0 + shift, {}, {}};
+}
+
+double uOf(int i, int pixels) { return double(i % pixels) / (pixels - 1); }
+double vOf(int i, int pixels, int lines) { return double(i / pixels) / (lines - 1); }
+
+// Level 1A, both views and the common view: geolocated from the synthetic
+// sensor parameter files along a northbound orbit over 135 E; values inside
+// the shipped cut-offs (0 to 1500).
+bool writeLevel1A(const QString &dir, QTextStream &err)
+{
+    Fixture::Cai2Orbit orbit;
+    orbit.lonDeg = 135.0;
+    const double start = 5000.0;
+    orbit.equatorTime = start - 30.0 * M_PI / 180.0 / orbit.rate;
+    Fixture::T2L1ACAIProduct p = Fixture::T2L1ACAIProduct::make(orbit, 400, start, 0.3, 2056, 1024, 20);
+    p.startDate = QStringLiteral("2019-06-02T02:00:00.000000Z");
+    p.endDate = QStringLiteral("2019-06-02T02:02:00.000000Z");
+    p.image = [&p](int band, int line, int pixel) {
+        const double u = double(pixel - 1) / (p.pixels(band) - 1), v = double(line - 1) / (p.lines(band) - 1);
+        return short(100 + 1300 * wave(u, v, band * 1.1));
+    };
+    for (const QChar view : {QChar('F'), QChar('B'), QChar('C')}) {
+        // The bands of the view; the common view has none.
+        p.bands = view == QLatin1Char('F') ? std::vector<int>{1, 2, 3, 4, 5}
+                : view == QLatin1Char('B') ? std::vector<int>{6, 7, 8, 9, 10}
+                                           : std::vector<int>{};
+        const QString path = dir + QLatin1Char('/')
+            + Fixture::t2CaiL1AFileName(view, QStringLiteral("20190602"), 21, 3, QStringLiteral("C1A") + view);
+        if (!reportWrite(p.write(path), path, err))
+            return false;
+    }
+    return true;
+}
+
+// Level 1B: two views of the same region, radiance inside the shipped
+// cut-offs (0 to 150).
+bool writeLevel1B(const QString &dir, QTextStream &err)
+{
+    Fixture::T2L1BCAIProduct p;
+    p.forward = swath(0.0);
+    p.backward = swath(0.2);
+    p.backward.pixels = 180;
+    p.startFwd = QStringLiteral("2019-06-03T02:00:00.000000Z");
+    p.startBwd = QStringLiteral("2019-06-03T02:01:00.000000Z");
+    p.endFwd = QStringLiteral("2019-06-03T02:03:00.000000Z");
+    p.endBwd = QStringLiteral("2019-06-03T02:04:00.000000Z");
+    p.radiance = [&p](int band, int i) {
+        const Fixture::Cai2Swath &s = p.view(band);
+        return float(10.0 + 130.0 * wave(uOf(i, s.pixels), vOf(i, s.pixels, s.lines), band * 0.9));
+    };
+    const QString path = dir + QLatin1Char('/') + Fixture::t2CaiL1BFileName(QStringLiteral("20190603"), 31, 4);
+    return reportWrite(Fixture::writeT2L1BCAI(path, p), path, err);
+}
+
+// Cloud discrimination: clouds where a smooth field is high, each test
+// flagging a little more; every seventh pixel untested.
+bool writeCloud(const QString &dir, QTextStream &err)
+{
+    Fixture::T2L2CLDDProduct p;
+    p.forward = swath(0.0);
+    p.backward = swath(0.2);
+    p.word = [&p](bool fwd, int i) {
+        if (i % 7 == 3)
+            return 1;
+        const Fixture::Cai2Swath &s = fwd ? p.forward : p.backward;
+        const double w = wave(uOf(i, s.pixels), vOf(i, s.pixels, s.lines), fwd ? 0.4 : 0.6);
+        int word = 0;
+        for (int t = 1; t <= 4; ++t)
+            if (w > 0.75 - 0.05 * t)
+                word |= 1 << (23 + t);
+        return word;
+    };
+    const QString path = dir + QLatin1Char('/') + Fixture::t2CaiL2FileName(QStringLiteral("CLDD"), QStringLiteral("20190604"), 41, 6);
+    return reportWrite(Fixture::writeT2L2CLDD(path, p), path, err);
+}
+
+// Aerosol: thicknesses and quantities inside the shipped palettes (550 nm
+// 0 to 1, 1600 nm 0 to 0.5, Angstrom exponent 0 to 2, black carbon 0 to 0.1,
+// PM2.5 0 to 150); a few pixels without a known view or with fill values.
+bool writeAerosol(const QString &dir, QTextStream &err)
+{
+    Fixture::T2L2AERPProduct p;
+    p.pixels = 200;
+    p.lines = 150;
+    p.forward = swath(0.0);
+    p.backward = swath(0.2);
+    p.usedData = [](int i) { return static_cast<signed char>(i % 97 == 5 ? 3 : (i / 200) % 3); };
+    p.record = [&p](int r, int i, int k) {
+        if (i % 89 == 7 && k == 6)
+            return -999.0f;
+        const double w = wave(uOf(i, p.pixels), vOf(i, p.pixels, p.lines), 0.3 * (r + 1));
+        switch (k) {
+        case 4: return float((r == 2 ? 0.1 : 0.2) * w);
+        case 6: return float((r == 2 ? 0.2 : 0.4) * w);
+        case 9: return 1.0f;
+        default: return 0.0f;
+        }
+    };
+    p.plain = [&p](int q, int i) {
+        const double w = wave(uOf(i, p.pixels), vOf(i, p.pixels, p.lines), 1.7 + q);
+        const double scale[] = {2.0, 0.1, 150.0};
+        return float(scale[q] * w);
+    };
+    const QString path = dir + QLatin1Char('/') + Fixture::t2CaiL2FileName(QStringLiteral("AERP"), QStringLiteral("20190605"), 51, 7);
+    return reportWrite(Fixture::writeT2L2AERP(path, p), path, err);
 }
 
 // Spectrometer level 1B soundings of the first satellite over Japan, one
@@ -278,8 +407,8 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QTextStream err(stderr);
-    if (argc != 2) {
-        err << "usage: plumar_samples <directory>\n";
+    if (argc != 2 && argc != 3) {
+        err << "usage: plumar_samples <directory> [<CAI-2 parameter directory>]\n";
         return 2;
     }
     const QString root = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
@@ -306,10 +435,8 @@ int main(int argc, char *argv[])
             return radiance(s, band, i / pixels, i % pixels, lines, pixels);
         };
         const QString path = dir + QLatin1Char('/') + Fixture::t1l1bcaiFileName(day, s.pass, s.frame);
-        if (!Fixture::writeT1L1BCAI(path, p)) {
-            err << "cannot write " << path << "\n";
+        if (!reportWrite(Fixture::writeT1L1BCAI(path, p), path, err))
             return 1;
-        }
         ++written;
     }
     const QString levels = root + QStringLiteral("/level2-3");
@@ -321,6 +448,19 @@ int main(int argc, char *argv[])
         return 1;
     }
     written += 1 + 3 + 4;
-    QTextStream(stdout) << written << " sample product files in " << root << "\n";
+    if (!writeLevel1A(root, err) || !writeLevel1B(root, err) || !writeCloud(root, err) || !writeAerosol(root, err))
+        return 1;
+    written += 6;
+    QTextStream out(stdout);
+    out << written << " sample product files in " << root << "\n";
+    if (argc == 3) {
+        const QString parameters = QDir(QString::fromLocal8Bit(argv[2])).absolutePath();
+        if (!Fixture::Cai2ParameterFiles().write(parameters)) {
+            err << "cannot write the CAI-2 parameter files into " << parameters << "\n";
+            return 1;
+        }
+        out << Fixture::Cai2ParameterFiles::fileNames().size() << " synthetic CAI-2 parameter files in " << parameters
+            << "\n";
+    }
     return 0;
 }
