@@ -90,10 +90,10 @@ void TestT1L23Road::everyTypeRegisteredAndDrawn()
 
     BoxRecorder boxes;
     {
-        MainWindow w;
-        QVERIFY(w.init());
+        const std::unique_ptr<MainWindow> shown = AppTest::startShown();
+        QVERIFY(shown);
+        MainWindow &w = *shown;
         w.resize(1100, 800);
-        w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         AppTest::registerThroughDialog(w, boxes, inbox(), true);
         QVERIFY2(boxes.textsOf(QMessageBox::Warning).isEmpty(),
@@ -153,10 +153,10 @@ void TestT1L23Road::everyTypeRegisteredAndDrawn()
 
     // Start again: every product with its display items, checked, drawn.
     AppTest::resetSettings();
-    MainWindow again;
-    QVERIFY(again.init());
+    const std::unique_ptr<MainWindow> restarted = AppTest::startShown();
+    QVERIFY(restarted);
+    MainWindow &again = *restarted;
     again.resize(1100, 800);
-    again.show();
     QVERIFY(QTest::qWaitForWindowExposed(&again));
     QCOMPARE(again.library().GetProductList()->size(), 11);
     const QMap<int, int> items{{5, 28}, {6, 22}, {7, 4}, {11, 8}};
