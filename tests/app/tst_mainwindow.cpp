@@ -1065,8 +1065,11 @@ void TestMainWindow::webTileNotice()
 
     // Failing again; another message shown meanwhile is left alone by the
     // recovery.
+    // Tiles already in the cache are not fetched again: the rebuild that
+    // is to fail asks the server for every tile.
     QVERIFY(server.refuse());
     w->tileGrid()->makeTileGrid(QGeoCoordinate(-20.0, 40.0));
+    w->tileGrid()->updateGridTile(true);
     QTRY_VERIFY_WITH_TIMEOUT(settled(), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(bar->currentMessage(), notice, 10000);
     bar->showMessage(QStringLiteral("other"));
@@ -1078,6 +1081,7 @@ void TestMainWindow::webTileNotice()
     // The switch to the local map takes a standing notice away.
     QVERIFY(server.refuse());
     w->tileGrid()->updateTileCenter(QGeoCoordinate(30.0, 40.0));
+    w->tileGrid()->updateGridTile(true);
     QTRY_VERIFY_WITH_TIMEOUT(settled(), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(bar->currentMessage(), notice, 10000);
     choose(QStringLiteral("Local/Test"));
