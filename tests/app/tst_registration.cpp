@@ -64,13 +64,6 @@ private:
     QString inbox() const { return QStringLiteral(TEST_BUILD_DIR "/inbox"); }
     QString library() const { return base() + QStringLiteral("/library"); }
 
-    std::unique_ptr<MainWindow> start()
-    {
-        std::unique_ptr<MainWindow> w(new MainWindow());
-        if (!w->init())
-            return nullptr;
-        return w;
-    }
     // A product file of type 1 in the inbox; pass numbers keep names apart.
     QString product(int pass, const Fixture::T1L1BCAIProduct &p = Fixture::T1L1BCAIProduct(),
                     const QString &dir = QString())
@@ -130,7 +123,7 @@ void TestRegistration::init()
 
 void TestRegistration::registersOneFileByLink()
 {
-    auto w = start();
+    auto w = AppTest::startInitialised();
     QVERIFY(w);
     const QString file = product(101);
     BoxRecorder boxes;
@@ -145,7 +138,7 @@ void TestRegistration::registersOneFileByLink()
 
 void TestRegistration::registersADirectoryByCopy()
 {
-    auto w = start();
+    auto w = AppTest::startInitialised();
     QVERIFY(w);
     product(1);
     product(2, Fixture::T1L1BCAIProduct(), inbox() + QStringLiteral("/sub"));
@@ -163,7 +156,7 @@ void TestRegistration::registersADirectoryByCopy()
 
 void TestRegistration::dialogCancelledStillRefreshes()
 {
-    auto w = start();
+    auto w = AppTest::startInitialised();
     QVERIFY(w);
     auto *extra = new AppTest::TestProduct(TalirData::T1L1BCAI, QStringLiteral("x"));
     w->library().GetProductList()->append(extra);
@@ -188,7 +181,7 @@ void TestRegistration::badInput_data()
 void TestRegistration::badInput()
 {
     QFETCH(QString, kind);
-    auto w = start();
+    auto w = AppTest::startInitialised();
     QVERIFY(w);
     BoxRecorder boxes;
     registerThroughDialog(*w, boxes, product(7), false);
@@ -276,7 +269,7 @@ void TestRegistration::fullDiskIsReported()
     // A disk that fills while the band images are written (here the file
     // size limit): the message says so and names the storage folder, not a
     // product file that could not be read; nothing of the product stays.
-    auto w = start();
+    auto w = AppTest::startInitialised();
     QVERIFY(w);
     const QString file = product(21);
     const QStringList before = snapshot(library());
@@ -302,7 +295,7 @@ void TestRegistration::fullDiskIsReported()
 
 void TestRegistration::overwriteQuestions()
 {
-    auto w = start();
+    auto w = AppTest::startInitialised();
     QVERIFY(w);
     const QStringList files{product(11), product(12), product(13)};
     BoxRecorder boxes;
@@ -344,7 +337,7 @@ void TestRegistration::overwriteQuestions()
 
 void TestRegistration::overwriteReplacesOnSuccess()
 {
-    auto w = start();
+    auto w = AppTest::startInitialised();
     QVERIFY(w);
     const QString file = product(21);
     BoxRecorder boxes;
@@ -376,7 +369,7 @@ void TestRegistration::overwriteReplacesOnSuccess()
 // restart.
 void TestRegistration::failedOverwriteKeepsTheProduct()
 {
-    auto w = start();
+    auto w = AppTest::startInitialised();
     QVERIFY(w);
     const QString file = product(31);
     BoxRecorder boxes;
@@ -396,14 +389,14 @@ void TestRegistration::failedOverwriteKeepsTheProduct()
 
     w.reset();
     AppTest::resetSettings();
-    w = start();
+    w = AppTest::startInitialised();
     QVERIFY(w);
     QCOMPARE(names(*w), QStringList{QFileInfo(file).fileName()});
 }
 
 void TestRegistration::cancelledOverwriteKeepsTheProduct()
 {
-    auto w = start();
+    auto w = AppTest::startInitialised();
     QVERIFY(w);
     const QString file = product(41);
     BoxRecorder boxes;
@@ -423,7 +416,7 @@ void TestRegistration::cancelledOverwriteKeepsTheProduct()
 // stops drawing it.
 void TestRegistration::overwriteDropsTheProductFromTheMap()
 {
-    auto w = start();
+    auto w = AppTest::startInitialised();
     QVERIFY(w);
     const QString file = product(51);
     BoxRecorder boxes;
@@ -449,7 +442,7 @@ void TestRegistration::overwriteDropsTheProductFromTheMap()
 // the file is not registered a second time beside it.
 void TestRegistration::failedRemovalIsReported()
 {
-    auto w = start();
+    auto w = AppTest::startInitialised();
     QVERIFY(w);
     const QString file = product(55);
     BoxRecorder boxes;
@@ -479,7 +472,7 @@ void TestRegistration::failedRemovalIsReported()
 // A code without a text of its own names the file and the code.
 void TestRegistration::sharedStorageNameIsReported()
 {
-    auto w = start();
+    auto w = AppTest::startInitialised();
     QVERIFY(w);
     const QString h5 = product(61);
     QString other = h5;
@@ -497,7 +490,7 @@ void TestRegistration::sharedStorageNameIsReported()
 
 void TestRegistration::storageAreaIsRefused()
 {
-    auto w = start();
+    auto w = AppTest::startInitialised();
     QVERIFY(w);
     BoxRecorder boxes;
     registerThroughDialog(*w, boxes, product(71), true);
