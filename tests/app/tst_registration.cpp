@@ -6,6 +6,7 @@
 #include "DialogNewProduct.h"
 #include "MainWindow.h"
 
+#include "FileSizeLimit.h"
 #include "H5Fixture.h"
 #include "T1L1BCAIFixture.h"
 
@@ -23,9 +24,7 @@
 #include <QTimer>
 #include <QtTest>
 
-#include <sys/resource.h>
 
-#include <csignal>
 #include <functional>
 #include <memory>
 
@@ -274,14 +273,11 @@ void TestRegistration::fullDiskIsReported()
     const QString file = product(21);
     const QStringList before = snapshot(library());
     BoxRecorder boxes;
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 4000;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-    registerThroughDialog(*w, boxes, file, false);
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &saved), 0);
+    {
+        const Fixture::FileSizeLimit full(4000);
+        QVERIFY(full.isSet());
+        registerThroughDialog(*w, boxes, file, false);
+    }
     const QStringList warnings = boxes.textsOf(QMessageBox::Warning);
     QCOMPARE(warnings.size(), 1);
     const QString base = QFileInfo(file).fileName().section(QLatin1Char('.'), 0, 0);
