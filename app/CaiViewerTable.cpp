@@ -15,44 +15,40 @@ namespace {
 
 using TalirData::ProductInfo;
 
-bool t1l1bLayout(ProductInfo *product, CaiBandLayout &out)
+// The band sizes of a product of class P and, for a class that names its
+// band datasets by a format, that format; false, after a debug line naming
+// the class, for a product of another class.
+template <typename P>
+bool layoutOf(ProductInfo *product, CaiBandLayout &out, const char *className,
+              const char *const P::*format = nullptr)
 {
-    auto *p = dynamic_cast<TalirData::T1L1BCAIProductInfo *>(product);
+    auto *p = dynamic_cast<P *>(product);
     if (!p) {
-        qDebug() << "fail to dynamic_cast, p_prodInfo is not TalirData::T1L1BCAIProductInfo";
+        qDebug() << "fail to dynamic_cast, p_prodInfo is not" << className;
         return false;
     }
     out.pixels = p->m_pixelsMap;
     out.lines = p->m_linesMap;
-    out.bandFormat = QString::fromLatin1(p->m_bandFormat);
+    if (format)
+        out.bandFormat = QString::fromLatin1(p->*format);
     return true;
+}
+
+bool t1l1bLayout(ProductInfo *product, CaiBandLayout &out)
+{
+    return layoutOf(product, out, "TalirData::T1L1BCAIProductInfo", &TalirData::T1L1BCAIProductInfo::m_bandFormat);
 }
 
 bool t2l1aLayout(ProductInfo *product, CaiBandLayout &out)
 {
-    auto *p = dynamic_cast<TalirData::T2L1ACAIProductInfo *>(product);
-    if (!p) {
-        qDebug() << "fail to dynamic_cast, p_prodInfo is not TalirData::T2L1ACAIProductInfo";
-        return false;
-    }
-    out.pixels = p->m_pixelsMap;
-    out.lines = p->m_linesMap;
-    out.bandFormat = QString::fromLatin1(p->m_bandFormat);
-    return true;
+    return layoutOf(product, out, "TalirData::T2L1ACAIProductInfo", &TalirData::T2L1ACAIProductInfo::m_bandFormat);
 }
 
 // The level 1B class has no band format: a band's dataset is named by its
 // view (l1bPath).
 bool t2l1bLayout(ProductInfo *product, CaiBandLayout &out)
 {
-    auto *p = dynamic_cast<TalirData::T2L1BCAIProductInfo *>(product);
-    if (!p) {
-        qDebug() << "fail to dynamic_cast, p_prodInfo is not TalirData::T2L1BCAIProductInfo";
-        return false;
-    }
-    out.pixels = p->m_pixelsMap;
-    out.lines = p->m_linesMap;
-    return true;
+    return layoutOf<TalirData::T2L1BCAIProductInfo>(product, out, "TalirData::T2L1BCAIProductInfo");
 }
 
 // The class's dataset format with the band number in place of its "%d".

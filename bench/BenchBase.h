@@ -1,10 +1,12 @@
 #ifndef BENCH_BENCHBASE_H
 #define BENCH_BENCHBASE_H
 
-// Shared by the benchmarks of the main program: a base directory laid out as
-// the build's ready one (its settings, default colour files and offline tile
-// trees) and a library filled with real registrations of first-satellite
-// imager level 1B products.
+// Shared by the benchmark programs: their quiet offscreen start and work
+// directory, times and memory figures, registrations timed under the real
+// progress runner with the marks of their progress values, a base
+// directory laid out as the build's ready one (its settings, default colour
+// files and offline tile trees) and a library filled with real
+// registrations of first-satellite imager level 1B products.
 
 #include "T1L1BCAIFixture.h"
 
@@ -17,7 +19,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVector>
 
 #include <malloc.h>
 
@@ -29,6 +35,31 @@
 
 namespace Bench {
 
+// A benchmark runs offscreen (unless keepPlatform and a platform is set)
+// and without debug lines; called before the application object is made.
+inline void runQuiet(bool keepPlatform = false)
+{
+    if (!keepPlatform || qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_LOGGING_RULES", "*.debug=false");
+}
+
+// The work directory of a run, made and entered: the one given, else the
+// temporary one.
+inline QString enterWorkDir(const QString &given, const QTemporaryDir &temp)
+{
+    const QString work = given.isEmpty() ? temp.path() : given;
+    QDir().mkpath(work);
+    QDir::setCurrent(work);
+    return work;
+}
+
+// Milliseconds since the timer started.
+inline double elapsedMs(const QElapsedTimer &timer)
+{
+    return timer.nsecsElapsed() / 1e6;
+}
+
 inline double medianMs(int runs, const std::function<void()> &job)
 {
     std::vector<double> times;
@@ -36,10 +67,21 @@ inline double medianMs(int runs, const std::function<void()> &job)
         QElapsedTimer timer;
         timer.start();
         job();
-        times.push_back(timer.nsecsElapsed() / 1e6);
+        times.push_back(elapsedMs(timer));
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+// The mean time of a run over runs runs one after another, job(i) being
+// run i.
+inline double meanMs(int runs, const std::function<void(int)> &job)
+{
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < runs; ++i)
+        job(i);
+    return elapsedMs(timer) / runs;
 }
 
 // A memory figure of /proc/self/status in MB ("VmHWM:" peak, "VmRSS:" now).
@@ -62,6 +104,104 @@ inline void resetPeak()
     QFile f(QStringLiteral("/proc/self/clear_refs"));
     if (f.open(QIODevice::WriteOnly))
         f.write("5");
+}
+
+// The shipped product settings (base/config/productSetting.ini) as
+// dir/config/productSetting.ini; false when they cannot be copied.
+inline bool installShippedSettings(const QString &dir)
+{
+    QDir().mkpath(dir + QStringLiteral("/config"));
+    const QString target = dir + QStringLiteral("/config/productSetting.ini");
+    QFile::remove(target);
+    return QFile::copy(QStringLiteral(PROJECT_SOURCE_DIR "/base/config/productSetting.ini"), target);
+}
+
+// An empty storage root (relative to the current directory) and the library
+// on it, its list read; param is the tool kit's parameter directory.
+inline void freshLibrary(TalirData::ProductMng &lib, const QString &param = QString(),
+                         const QString &root = QStringLiteral("lib"))
+{
+    QDir(root).removeRecursively();
+    QDir().mkpath(root);
+    lib.init(param, root);
+    lib.ReadListFile();
+}
+
+// A progress value set during a registration: when, in ms from its start,
+// and with peaks per mark the peak memory since the mark before.
+struct Mark {
+    int value = 0;
+    double ms = 0;
+    double peakMb = 0;
+};
+
+// One registration job: its result, wall time, peak memory while it ran,
+// resident memory before and after, and every progress value it set.
+struct Registration {
+    int result = 1;
+    double ms = 0;
+    double peakMb = 0;
+    double beforeMb = 0;
+    double afterMb = 0;
+    QVector<Mark> marks;
+
+    // When a value was first set, or -1.
+    double at(int value) const
+    {
+        for (const Mark &m : marks)
+            if (m.value == value)
+                return m.ms;
+        return -1;
+    }
+    // From the first mark of a to the first of b, or -1.
+    double between(int a, int b) const
+    {
+        const double ta = at(a), tb = at(b);
+        return ta >= 0 && tb >= 0 ? tb - ta : -1;
+    }
+};
+
+// Registers the files one after another (stopping at the first failure) in
+// one job of the real progress runner, as the main window's registration
+// job does, and times it. With peaksPerMark each mark takes the peak since
+// the mark before and starts a new one; the job's peak is then the largest.
+inline Registration registerTimed(TalirData::ProductMng &lib, const QStringList &paths, bool copy,
+                                  bool peaksPerMark = false)
+{
+    Registration r;
+    CstmForm::ProgressThreadDialog runner(CstmForm::MultiProgressDialog::DISPMODE(0), true, nullptr);
+    runner.setMinMaxIndividualProgressValue(0, 100);
+    QElapsedTimer t;
+    QMutex lock;
+    // Runs on the worker at each progress value.
+    QObject::connect(
+        &runner, &CstmForm::ProgressThreadDialog::emitIndividualProgressValue, &runner,
+        [&](int value) {
+            QMutexLocker locked(&lock);
+            Mark m{value, elapsedMs(t), 0};
+            if (peaksPerMark) {
+                m.peakMb = statusMb("VmHWM:");
+                resetPeak();
+            }
+            r.marks.append(m);
+        },
+        Qt::DirectConnection);
+    resetPeak();
+    r.beforeMb = statusMb("VmRSS:");
+    t.start();
+    runner.runExec([&] {
+        for (const QString &path : paths) {
+            r.result = lib.RegiNewProduct(path, copy, runner);
+            if (r.result != 0)
+                break;
+        }
+    });
+    r.ms = elapsedMs(t);
+    r.peakMb = statusMb("VmHWM:");
+    for (const Mark &m : qAsConst(r.marks))
+        r.peakMb = std::max(r.peakMb, m.peakMb);
+    r.afterMb = statusMb("VmRSS:");
+    return r;
 }
 
 // The ready base directory of the build, beside the benchmark programs.
@@ -125,10 +265,7 @@ inline bool registerType1(int count, int size, const QString &inbox)
             = inbox + QLatin1Char('/') + Fixture::t1l1bcaiFileName(QStringLiteral("20100305"), 100 + i, 1 + i);
         if (!Fixture::writeT1L1BCAI(path, swath(size, 60.0 - 12.0 * (i % 10), -170.0 + 33.0 * (i % 10))))
             return false;
-        int result = -1;
-        CstmForm::ProgressThreadDialog runner(CstmForm::MultiProgressDialog::DISPMODE(0), true, nullptr);
-        runner.setMinMaxIndividualProgressValue(0, 100);
-        runner.runExec([&] { result = lib.RegiNewProduct(path, false, runner); });
+        const int result = registerTimed(lib, {path}, false).result;
         if (result != 0) {
             std::fprintf(stderr, "registration %d failed: %d\n", i, result);
             return false;

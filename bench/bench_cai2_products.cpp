@@ -33,7 +33,8 @@
 
 namespace {
 
-using Bench::resetPeak;
+using Bench::Mark;
+using Bench::Registration;
 using Bench::statusMb;
 
 double wave(int i, int pixels, double phase)
@@ -71,47 +72,13 @@ QString commonStep(int v)
     return QString();
 }
 
-struct Mark {
-    int value;
-    double ms;
-    double peakMb;
-};
-
-struct Registration {
-    int result = 1;
-    double ms = 0;
-    double peakMb = 0;
-    QVector<Mark> marks;
-};
-
+// One registration into an empty library, each progress value with the
+// peak since the value before.
 Registration registerOnce(const QString &path)
 {
-    QDir(QStringLiteral("lib")).removeRecursively();
-    QDir().mkpath(QStringLiteral("lib"));
     TalirData::ProductMng lib;
-    lib.init(QStringLiteral("param"), QStringLiteral("lib"));
-    lib.ReadListFile();
-    Registration reg;
-    CstmForm::ProgressThreadDialog runner(CstmForm::MultiProgressDialog::DISPMODE(0), true, nullptr);
-    runner.setMinMaxIndividualProgressValue(0, 100);
-    QElapsedTimer t;
-    // Runs on the worker at each progress value: the peak since the value
-    // before, then a new peak.
-    QObject::connect(
-        &runner, &CstmForm::ProgressThreadDialog::emitIndividualProgressValue, &runner,
-        [&](int value) {
-            reg.marks.append({value, t.nsecsElapsed() / 1e6, statusMb("VmHWM:")});
-            resetPeak();
-        },
-        Qt::DirectConnection);
-    resetPeak();
-    t.start();
-    runner.runExec([&] { reg.result = lib.RegiNewProduct(path, false, runner); });
-    reg.ms = t.nsecsElapsed() / 1e6;
-    reg.peakMb = statusMb("VmHWM:");
-    for (const Mark &m : qAsConst(reg.marks))
-        reg.peakMb = std::max(reg.peakMb, m.peakMb);
-    return reg;
+    Bench::freshLibrary(lib, QStringLiteral("param"));
+    return Bench::registerTimed(lib, {path}, false, true);
 }
 
 void printSteps(const Case &c, const Registration &reg)
@@ -140,19 +107,13 @@ void printSteps(const Case &c, const Registration &reg)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_LOGGING_RULES", "*.debug=false");
+    Bench::runQuiet();
     QApplication app(argc, argv);
 
     QTemporaryDir temp;
-    const QString work = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temp.path();
-    QDir().mkpath(work);
-    QDir::setCurrent(work);
+    const QString work = Bench::enterWorkDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString(), temp);
     // The shipped settings, the intervals the program reads.
-    QFile::remove(QStringLiteral("config/productSetting.ini"));
-    QDir().mkpath(QStringLiteral("config"));
-    if (!QFile::copy(QStringLiteral(PROJECT_SOURCE_DIR "/base/config/productSetting.ini"),
-                     QStringLiteral("config/productSetting.ini"))) {
+    if (!Bench::installShippedSettings(work)) {
         std::fprintf(stderr, "no shipped product settings\n");
         return 1;
     }

@@ -5,6 +5,7 @@
 //
 // Usage: bench_fts [scratch directory]
 
+#include "BenchBase.h"
 #include "FtsFixture.h"
 
 #include "TalirData/FTSPointDataAccessor.h"
@@ -24,19 +25,7 @@
 using namespace Fixture;
 using namespace TalirData;
 
-namespace {
-
-template <typename F>
-double millisecondsPerCall(int calls, F f)
-{
-    QElapsedTimer t;
-    t.start();
-    for (int i = 0; i < calls; ++i)
-        f(i);
-    return double(t.nsecsElapsed()) / 1e6 / calls;
-}
-
-} // namespace
+using Bench::meanMs;
 
 int main(int argc, char **argv)
 {
@@ -53,7 +42,7 @@ int main(int argc, char **argv)
     if (!writeFts2L1B(swir, spec))
         return 1;
     const hid_t id = fileOpenHdf(swir);
-    const double spectrumMs = millisecondsPerCall(50, [&](int i) {
+    const double spectrumMs = meanMs(50, [&](int i) {
         QVector<double> wn, values;
         tlkFuncFts2Getspc(id, 1 + (i * 37) % 1000, 1, FTS_P, wn, values);
     });
@@ -72,7 +61,7 @@ int main(int argc, char **argv)
     const hid_t comId = fileOpenHdf(comFile);
     const QString before = QDir::currentPath();
     QDir::setCurrent(dir);
-    const double cameraMs = millisecondsPerCall(20, [&](int) { tlkfuncfts2Readcam(comId, 1); });
+    const double cameraMs = meanMs(20, [&](int) { tlkfuncfts2Readcam(comId, 1); });
     QDir::setCurrent(before);
     fileCloseHdf(comId);
     out << QString("FTS-2 camera picture 640 x 480 to JPEG: %1 ms (%2 bytes)\n")
@@ -89,14 +78,14 @@ int main(int argc, char **argv)
         set.timeList << QStringLiteral("2019/06/01 03:04:05.678");
     }
     QString text;
-    const double writeMs = millisecondsPerCall(5, [&](int) {
+    const double writeMs = meanMs(5, [&](int) {
         QDomDocument doc;
         QDomElement root = doc.createElement("doc");
         doc.appendChild(root);
         set.pointMetaDataWrite(doc, root);
         text = doc.toString(4);
     });
-    const double readMs = millisecondsPerCall(5, [&](int) {
+    const double readMs = meanMs(5, [&](int) {
         QDomDocument doc;
         doc.setContent(text);
         FTSPointDataAccessor back;
@@ -108,7 +97,7 @@ int main(int argc, char **argv)
                .arg(readMs, 0, 'f', 1)
                .arg(text.toUtf8().size() / 1024);
     const QString kml = dir + "/points.kml";
-    const double kmlMs = millisecondsPerCall(5, [&](int) { KMLFile(kml).write({&set}); });
+    const double kmlMs = meanMs(5, [&](int) { KMLFile(kml).write({&set}); });
     out << QString("KML document of 20000 soundings: %1 ms (%2 kB)\n")
                .arg(kmlMs, 0, 'f', 1)
                .arg(QFileInfo(kml).size() / 1024);

@@ -43,91 +43,34 @@
 
 namespace {
 
-using Bench::resetPeak;
-using Bench::statusMb;
-
-// One registration: its result, wall time, peak memory and the time at
-// which each progress value was first set.
-struct Run {
-    int result = 1;
-    double ms = 0;
-    double peak = 0;
-    // Resident memory when the registration started.
-    double before = 0;
-    QVector<QPair<int, double>> marks;
-
-    double at(int value) const
-    {
-        for (const auto &m : marks)
-            if (m.first == value)
-                return m.second;
-        return -1;
-    }
-    // Time from the first mark of a to the first of b, or -1.
-    double between(int a, int b) const
-    {
-        const double ta = at(a), tb = at(b);
-        return ta >= 0 && tb >= 0 ? tb - ta : -1;
-    }
-};
-
-Run registerTimed(TalirData::ProductMng &lib, const QString &path)
-{
-    Run run;
-    CstmForm::ProgressThreadDialog runner(CstmForm::MultiProgressDialog::DISPMODE(0), true, nullptr);
-    runner.setMinMaxIndividualProgressValue(0, 100);
-    QElapsedTimer t;
-    QMutex lock;
-    QObject::connect(
-        &runner, &CstmForm::ProgressThreadDialog::emitIndividualProgressValue, &runner,
-        [&](int value) {
-            QMutexLocker locked(&lock);
-            run.marks.append({value, t.nsecsElapsed() / 1e6});
-        },
-        Qt::DirectConnection);
-    resetPeak();
-    run.before = statusMb("VmRSS:");
-    t.start();
-    runner.runExec([&] { run.result = lib.RegiNewProduct(path, false, runner); });
-    run.ms = t.nsecsElapsed() / 1e6;
-    run.peak = statusMb("VmHWM:");
-    return run;
-}
-
-// A fresh library in "lib".
-void freshLibrary(TalirData::ProductMng &lib)
-{
-    QDir(QStringLiteral("lib")).removeRecursively();
-    QDir().mkpath(QStringLiteral("lib"));
-    lib.init(QString(), QStringLiteral("lib"));
-    lib.ReadListFile();
-}
+using Bench::Registration;
 
 // The best of three registrations, each into a fresh library.
-Run bestOfThree(const QString &path)
+Registration bestOfThree(const QString &path)
 {
-    Run best;
+    Registration best;
     best.ms = 1e30;
     double peak = 0;
     for (int i = 0; i < 3; ++i) {
         TalirData::ProductMng lib;
-        freshLibrary(lib);
-        const Run r = registerTimed(lib, path);
+        Bench::freshLibrary(lib);
+        const Registration r = Bench::registerTimed(lib, {path}, false);
         if (r.result != 0) {
             best.result = r.result;
             return best;
         }
-        peak = std::max(peak, r.peak);
+        peak = std::max(peak, r.peakMb);
         if (r.ms < best.ms)
             best = r;
     }
-    best.peak = peak;
+    best.peakMb = peak;
     return best;
 }
 
-void printLevel2(const char *what, const Run &r)
+void printLevel2(const char *what, const Registration &r)
 {
-    std::printf("%s: %.0f ms (best of 3), peak %.0f MB (resident before %.0f MB)\n", what, r.ms, r.peak, r.before);
+    std::printf("%s: %.0f ms (best of 3), peak %.0f MB (resident before %.0f MB)\n", what, r.ms, r.peakMb,
+                r.beforeMb);
     std::printf("  steps: open, dates, positions, count %.0f ms; values read %.0f ms; images resampled, "
                 "compressed and written %.0f ms; list %.0f ms\n",
                 r.at(24), r.between(25, 60), r.between(60, 69), r.between(70, 80));
@@ -150,7 +93,7 @@ void level2Steps(const QString &path, const QStringList &datasets, int layers, d
         profiles.append(v);
     }
     TalirData::fileCloseHdf(file);
-    const double readMs = t.nsecsElapsed() / 1e6;
+    const double readMs = Bench::elapsedMs(t);
 
     t.restart();
     TalirData::LatLonMap map(interval);
@@ -159,7 +102,7 @@ void level2Steps(const QString &path, const QStringList &datasets, int layers, d
     map.prepare();
     TalirData::GridIndex index;
     index.build(lat, lon, map, 3600, 1800);
-    const double indexMs = t.nsecsElapsed() / 1e6;
+    const double indexMs = Bench::elapsedMs(t);
 
     double gatherMs = 0, compressMs = 0;
     qint64 bytes = 0;
@@ -172,11 +115,11 @@ void level2Steps(const QString &path, const QStringList &datasets, int layers, d
             t.restart();
             QVector<float> grid;
             index.gather(layer, invalid, grid);
-            gatherMs += t.nsecsElapsed() / 1e6;
+            gatherMs += Bench::elapsedMs(t);
             t.restart();
             const QByteArray packed
                 = qCompress(reinterpret_cast<const uchar *>(grid.constData()), int(grid.size() * sizeof(float)), 9);
-            compressMs += t.nsecsElapsed() / 1e6;
+            compressMs += Bench::elapsedMs(t);
             bytes += packed.size();
         }
     }
@@ -213,14 +156,11 @@ Fixture::RgbPicture scene(int k, int width, int height)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_LOGGING_RULES", "*.debug=false");
+    Bench::runQuiet();
     QApplication app(argc, argv);
 
     QTemporaryDir temp;
-    const QString work = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temp.path();
-    QDir().mkpath(work);
-    QDir::setCurrent(work);
+    const QString work = Bench::enterWorkDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString(), temp);
     // The shipped intervals of the spectrometer products.
     Fixture::writeProductSetting(work, {{"SWPR/intervalDeg", "1.0"}, {"SWFP/intervalDeg", "1.0"},
                                         {"TCAP/intervalDeg", "1.0"}, {"TTGP/intervalDeg", "1.0"}},
@@ -243,7 +183,7 @@ int main(int argc, char **argv)
         const QString path = work + QStringLiteral("/in/") + Fixture::t2l2ftsFileName(spec.code);
         if (!Fixture::writeFts2L2(path, spec))
             return 1;
-        const Run r = bestOfThree(path);
+        const Registration r = bestOfThree(path);
         if (r.result != 0) {
             std::printf("%s registration failed: %d\n", code, r.result);
             return 1;
@@ -283,27 +223,27 @@ int main(int argc, char **argv)
         double best = 1e30, peak = 0, before = 0, pictures = 0, meta = 0, swirMs = 1e30, swirPeak = 0, accessor = 1e30;
         for (int i = 0; i < 3; ++i) {
             TalirData::ProductMng lib;
-            freshLibrary(lib);
-            const Run c = registerTimed(lib, comPath);
-            const Run s = registerTimed(lib, swirPath);
+            Bench::freshLibrary(lib);
+            const Registration c = Bench::registerTimed(lib, {comPath}, false);
+            const Registration s = Bench::registerTimed(lib, {swirPath}, false);
             if (c.result != 0 || s.result != 0) {
                 std::printf("FTS-2 level 1B registration failed: %d %d\n", c.result, s.result);
                 return 1;
             }
             if (c.ms < best) {
                 best = c.ms;
-                before = c.before;
+                before = c.beforeMb;
                 pictures = c.between(25, 69);
                 meta = c.between(70, 80);
             }
-            peak = std::max(peak, c.peak);
+            peak = std::max(peak, c.peakMb);
             swirMs = std::min(swirMs, s.ms);
-            swirPeak = std::max(swirPeak, s.peak);
+            swirPeak = std::max(swirPeak, s.peakMb);
             auto *p = static_cast<TalirData::T2L1BFTSProductInfo *>(lib.products.first());
             QElapsedTimer t;
             t.start();
             const TalirData::FTSPointDataAccessor *points = p->GetAccessor();
-            accessor = std::min(accessor, t.nsecsElapsed() / 1e6);
+            accessor = std::min(accessor, Bench::elapsedMs(t));
             if (points->soundingNumCAM != 200) {
                 std::printf("the SWIR product found %d pictures\n", points->soundingNumCAM);
                 return 1;
@@ -334,14 +274,14 @@ int main(int argc, char **argv)
         if (!Fixture::writeFts1L1B(path, spec))
             return 1;
         spec = Fixture::Fts1L1BSpec();
-        const Run r = bestOfThree(path);
+        const Registration r = bestOfThree(path);
         if (r.result != 0) {
             std::printf("FTS-1 registration failed: %d\n", r.result);
             return 1;
         }
         std::printf("FTS-1 level 1B, 5000 soundings, 100 pictures: %.0f ms (best of 3), peak %.0f MB "
                     "(resident before %.0f MB)\n",
-                    r.ms, r.peak, r.before);
+                    r.ms, r.peakMb, r.beforeMb);
         std::printf("  steps: open, dates, positions, counts %.0f ms; pictures %.0f ms; metadata and list %.0f ms\n",
                     r.at(24), r.between(28, 69), r.between(70, 80));
     }

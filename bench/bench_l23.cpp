@@ -39,57 +39,20 @@
 
 namespace {
 
-struct Mark {
-    int value;
-    double ms;
-};
+using Bench::Mark;
+using Bench::Registration;
 
-struct Registration {
-    int result = 1;
-    double ms = 0;
-    double peak = 0;
-    QVector<Mark> marks;
-};
-
+// One registration into an empty library.
 Registration registerOnce(const QString &path, bool copy)
 {
-    QDir(QStringLiteral("lib")).removeRecursively();
-    QDir().mkpath(QStringLiteral("lib"));
     TalirData::ProductMng lib;
-    lib.init(QString(), QStringLiteral("lib"));
-    lib.ReadListFile();
-    Registration r;
-    CstmForm::ProgressThreadDialog runner(CstmForm::MultiProgressDialog::DISPMODE(0), true, nullptr);
-    runner.setMinMaxIndividualProgressValue(0, 100);
-    QElapsedTimer t;
-    QMutex mutex;
-    QObject::connect(
-        &runner, &CstmForm::ProgressThreadDialog::emitIndividualProgressValue, &runner,
-        [&](int value) {
-            QMutexLocker lock(&mutex);
-            r.marks.append(Mark{value, t.nsecsElapsed() / 1e6});
-        },
-        Qt::DirectConnection);
-    Bench::resetPeak();
-    t.start();
-    runner.runExec([&] { r.result = lib.RegiNewProduct(path, copy, runner); });
-    r.ms = t.nsecsElapsed() / 1e6;
-    r.peak = Bench::statusMb("VmHWM:");
-    return r;
+    Bench::freshLibrary(lib);
+    return Bench::registerTimed(lib, {path}, copy);
 }
 
 // The steps of a registration between the marks it names: (label, from
 // mark, to mark).
 using Steps = QVector<std::tuple<const char *, int, int>>;
-
-// When a value was first set.
-double markTime(const Registration &r, int value)
-{
-    for (const Mark &m : r.marks)
-        if (m.value == value)
-            return m.ms;
-    return -1;
-}
 
 void report(const char *title, const QString &path, double targetMs, double targetMb, const Steps &steps)
 {
@@ -108,14 +71,14 @@ void report(const char *title, const QString &path, double targetMs, double targ
             if (r.ms < best.ms)
                 best = r;
             worst = std::max(worst, r.ms);
-            peak = std::max(peak, r.peak);
+            peak = std::max(peak, r.peakMb);
         }
         std::printf("  by %s: %.0f ms (best of 3, worst %.0f ms), peak memory %.0f MB%s\n", copy ? "copy" : "link",
                     best.ms, worst, peak, best.ms <= targetMs && peak <= targetMb ? "" : "  ABOVE TARGET");
         std::printf("   ");
         for (const auto &s : steps) {
-            const double from = markTime(best, std::get<1>(s));
-            const double to = markTime(best, std::get<2>(s));
+            const double from = best.at(std::get<1>(s));
+            const double to = best.at(std::get<2>(s));
             std::printf(" %s %.0f ms;", std::get<0>(s), to - from);
         }
         std::printf("\n");
@@ -129,7 +92,7 @@ void report(const char *title, const QString &path, double targetMs, double targ
                 t.start();
                 const QByteArray packed = qCompress(raw, 9);
                 std::printf("    one image (%s) compressed alone by qCompress at level 9: %.0f ms, %.1f MB\n",
-                            qPrintable(QFileInfo(image).fileName()), t.nsecsElapsed() / 1e6,
+                            qPrintable(QFileInfo(image).fileName()), Bench::elapsedMs(t),
                             packed.size() / 1048576.0);
             }
         }
@@ -202,8 +165,7 @@ int main(int argc, char **argv)
 {
     // As the program does (app/main.cpp).
     mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_LOGGING_RULES", "*.debug=false");
+    Bench::runQuiet();
     if (argc == 3 && qstrcmp(argv[1], "--inputs") == 0) {
         QCoreApplication app(argc, argv);
         writeInputs(QString::fromLocal8Bit(argv[2]));
@@ -238,9 +200,7 @@ int main(int argc, char **argv)
     }
 
     QTemporaryDir temp;
-    const QString work = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temp.path();
-    QDir().mkpath(work);
-    QDir::setCurrent(work);
+    const QString work = Bench::enterWorkDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString(), temp);
     // The lookup cells of the shipped settings.
     Fixture::writeProductSetting(work, {{"T1L2FTSSWIR/intervalDeg", "1.0"},
                                         {"T1L2FTSTIR/intervalDeg", "1.0"},

@@ -80,13 +80,10 @@ Fixture::T1L1BCAIProduct swath(int size, double centreLat = 35.0, double centreL
 // replaced when one is given.
 bool installSettings(const QString &dir, double interval)
 {
-    QDir().mkpath(dir + QStringLiteral("/config"));
-    const QString target = dir + QStringLiteral("/config/productSetting.ini");
-    QFile::remove(target);
-    if (!QFile::copy(QStringLiteral(PROJECT_SOURCE_DIR "/base/config/productSetting.ini"), target))
+    if (!Bench::installShippedSettings(dir))
         return false;
     if (interval > 0) {
-        QSettings s(target, QSettings::IniFormat);
+        QSettings s(dir + QStringLiteral("/config/productSetting.ini"), QSettings::IniFormat);
         s.setValue(QStringLiteral("TRB0/intervalDeg"), interval);
         s.sync();
     }
@@ -106,7 +103,7 @@ void timed(Step &step, Job job)
     QElapsedTimer t;
     t.start();
     job();
-    step.ms += t.nsecsElapsed() / 1e6;
+    step.ms += Bench::elapsedMs(t);
     step.peak = std::max(step.peak, peakMb());
 }
 
@@ -156,34 +153,12 @@ Steps timeSteps(const QString &path, const QString &outDir, double interval)
 
 // Registers the files into a new, empty library under dir/lib in one job of
 // the real progress runner, as the main window's registration job does.
-int registerFiles(const QString &dir, const QStringList &paths, bool copy, double &ms, double &peak,
-                  double *residentAfter = nullptr)
+Bench::Registration registerFiles(const QString &dir, const QStringList &paths, bool copy)
 {
-    const QString root = dir + QStringLiteral("/lib");
-    QDir(root).removeRecursively();
-    QDir().mkpath(root);
     QDir::setCurrent(dir);
     TalirData::ProductMng lib;
-    lib.init(QString(), QStringLiteral("lib"));
-    lib.ReadListFile();
-    int result = 1;
-    CstmForm::ProgressThreadDialog runner(CstmForm::MultiProgressDialog::DISPMODE(0), true, nullptr);
-    runner.setMinMaxIndividualProgressValue(0, 100);
-    resetPeak();
-    QElapsedTimer t;
-    t.start();
-    runner.runExec([&] {
-        for (const QString &path : paths) {
-            result = lib.RegiNewProduct(path, copy, runner);
-            if (result != 0)
-                break;
-        }
-    });
-    ms = t.nsecsElapsed() / 1e6;
-    peak = peakMb();
-    if (residentAfter)
-        *residentAfter = statusMb("VmRSS:");
-    return result;
+    Bench::freshLibrary(lib);
+    return Bench::registerTimed(lib, paths, copy);
 }
 
 void printStep(const char *name, const Step &s)
@@ -217,15 +192,14 @@ int benchSizes(const QString &work, const QList<int> &sizes, int files)
         for (const bool copy : {false, true}) {
             double best = 1e30, worst = 0, peak = 0;
             for (int run = 0; run < runs; ++run) {
-                double ms = 0, p = 0;
-                const int r = registerFiles(work, {path}, copy, ms, p);
-                if (r != 0) {
-                    std::printf("  registration failed: %d\n", r);
+                const Bench::Registration r = registerFiles(work, {path}, copy);
+                if (r.result != 0) {
+                    std::printf("  registration failed: %d\n", r.result);
                     return 1;
                 }
-                best = std::min(best, ms);
-                worst = std::max(worst, ms);
-                peak = std::max(peak, p);
+                best = std::min(best, r.ms);
+                worst = std::max(worst, r.ms);
+                peak = std::max(peak, r.peakMb);
             }
             std::printf("  registration by %s: %.0f ms (best of %d, worst %.0f ms), peak memory %.0f MB\n",
                         copy ? "copy" : "link", best, runs, worst, peak);
@@ -258,15 +232,14 @@ int benchSizes(const QString &work, const QList<int> &sizes, int files)
                 return 1;
             paths << path;
         }
-        double ms = 0, peak = 0, after = 0;
-        const int r = registerFiles(work, paths, false, ms, peak, &after);
-        if (r != 0) {
-            std::printf("directory registration failed: %d\n", r);
+        const Bench::Registration r = registerFiles(work, paths, false);
+        if (r.result != 0) {
+            std::printf("directory registration failed: %d\n", r.result);
             return 1;
         }
         std::printf("\ndirectory of %d products of 1000 x 1000 pixels, by link, one job: %.0f ms (%.0f ms a "
                     "product), peak memory %.0f MB, resident after %.0f MB\n",
-                    files, ms, ms / files, peak, after);
+                    files, r.ms, r.ms / files, r.peakMb, r.afterMb);
         QDir(dir).removeRecursively();
     }
     return 0;
@@ -276,8 +249,7 @@ int benchSizes(const QString &work, const QList<int> &sizes, int files)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_LOGGING_RULES", "*.debug=false");
+    Bench::runQuiet();
     QElapsedTimer processTime;
     processTime.start();
     QApplication app(argc, argv);
@@ -297,10 +269,9 @@ int main(int argc, char **argv)
         if (!TalirData::ProductSetting::getData())
             return 1;
         const double startPeak = peakMb();
-        double ms = 0, peak = 0;
-        const int r = registerFiles(dir, {path}, false, ms, peak);
-        std::printf("%.0f %.0f %d\n", processTime.nsecsElapsed() / 1e6, std::max(startPeak, peak), r);
-        return r == 0 ? 0 : 1;
+        const Bench::Registration r = registerFiles(dir, {path}, false);
+        std::printf("%.0f %.0f %d\n", Bench::elapsedMs(processTime), std::max(startPeak, r.peakMb), r.result);
+        return r.result == 0 ? 0 : 1;
     }
 
     QList<int> sizes{1000, 2000, 4000};
@@ -321,11 +292,7 @@ int main(int argc, char **argv)
         }
     }
     QTemporaryDir temp;
-    if (work.isEmpty())
-        work = temp.path();
-    work = QFileInfo(work).absoluteFilePath();
-    QDir().mkpath(work);
-    QDir::setCurrent(work);
+    work = Bench::enterWorkDir(work.isEmpty() ? QString() : QFileInfo(work).absoluteFilePath(), temp);
     if (!installSettings(work, interval)) {
         std::fprintf(stderr, "cannot copy the shipped product settings\n");
         return 1;

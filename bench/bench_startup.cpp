@@ -76,18 +76,18 @@ Startup startOnce()
     t.start();
     {
         MainWindow w;
-        s.built = t.nsecsElapsed() / 1e6;
+        s.built = Bench::elapsedMs(t);
         if (!w.init()) {
             std::fprintf(stderr, "start-up failed\n");
             return s;
         }
-        s.init = t.nsecsElapsed() / 1e6 - s.built;
+        s.init = Bench::elapsedMs(t) - s.built;
         w.show();
         // Shown and painted: the pending show, layout and paint events done.
         while (!w.windowHandle() || !w.windowHandle()->isExposed())
             QCoreApplication::processEvents();
         QCoreApplication::processEvents();
-        s.total = t.nsecsElapsed() / 1e6;
+        s.total = Bench::elapsedMs(t);
         s.shown = s.total - s.built - s.init;
         s.peak = Bench::statusMb("VmHWM:");
         s.rows = w.tableModel().rowCount(QModelIndex());
@@ -101,13 +101,11 @@ Startup startOnce()
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_LOGGING_RULES", "*.debug=false");
+    Bench::runQuiet(true);
     QElapsedTimer processTimer;
     processTimer.start();
     QApplication app(argc, argv);
-    const double appMs = processTimer.nsecsElapsed() / 1e6;
+    const double appMs = Bench::elapsedMs(processTimer);
     const int records = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000;
     const int runs = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 5;
 

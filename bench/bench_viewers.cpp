@@ -91,7 +91,7 @@ int main(int argc, char **argv)
         return 1;
     cai.imageView()->PreviewImage(false);
     app.processEvents();
-    const double loadMs = double(t.nsecsElapsed()) / 1e6;
+    const double loadMs = Bench::elapsedMs(t);
     const double peakAfter = Bench::statusMb("VmHWM:");
     out << QStringLiteral("CAI viewer load of 3 float bands %1 x %2 to first render (%3 x %4): %5 ms\n")
                .arg(pixels).arg(lines).arg(cai.imageView()->width()).arg(cai.imageView()->height())
@@ -106,17 +106,13 @@ int main(int argc, char **argv)
     view->resize(1600, 900);
     view->PreviewImage(true);
     const int renders = 50;
-    t.restart();
-    for (int i = 0; i < renders; ++i)
-        view->PreviewImage(false);
+    const auto render = [view](int) { view->PreviewImage(false); };
+    const double renderMs = Bench::meanMs(renders, render);
     out << QStringLiteral("CAI view re-render of %1 x %2: %3 ms\n")
                .arg(view->displayImage().width()).arg(view->displayImage().height())
-               .arg(double(t.nsecsElapsed()) / 1e6 / renders, 0, 'f', 2);
+               .arg(renderMs, 0, 'f', 2);
     view->SetScale(3.0);
-    t.restart();
-    for (int i = 0; i < renders; ++i)
-        view->PreviewImage(false);
-    out << QStringLiteral("  at scale 3: %1 ms\n").arg(double(t.nsecsElapsed()) / 1e6 / renders, 0, 'f', 2);
+    out << QStringLiteral("  at scale 3: %1 ms\n").arg(Bench::meanMs(renders, render), 0, 'f', 2);
     out.flush();
 
     // FTS-1: 20000 soundings, one camera picture every 4 s (5000 names),
@@ -162,7 +158,7 @@ int main(int argc, char **argv)
         const int result = fts.initPoints(points, 0, false);
         app.processEvents();
         out << QStringLiteral("FTS viewer init, FTS-1, %1 soundings, %2 camera names: %3 ms (result %4, %5 plots)\n")
-                   .arg(soundings).arg(points.CAMImageList.size()).arg(double(t.nsecsElapsed()) / 1e6, 0, 'f', 1)
+                   .arg(soundings).arg(points.CAMImageList.size()).arg(Bench::elapsedMs(t), 0, 'f', 1)
                    .arg(result).arg(fts.plotGrid().count());
     }
 
@@ -196,7 +192,7 @@ int main(int argc, char **argv)
         const int result = fts.initPoints(p2, 0, false);
         app.processEvents();
         out << QStringLiteral("FTS viewer init, FTS-2 SWIR, %1 soundings with a camera path each: %2 ms (result %3)\n")
-                   .arg(soundings).arg(double(t.nsecsElapsed()) / 1e6, 0, 'f', 1).arg(result);
+                   .arg(soundings).arg(Bench::elapsedMs(t), 0, 'f', 1).arg(result);
     }
     {
         Fts2L1BSpec s2;
@@ -218,14 +214,12 @@ int main(int argc, char **argv)
         fts.initPoints(p2, 0, false);
         app.processEvents();
         auto *table = fts.findChild<QTableView *>(QStringLiteral("tblFTSView"));
-        const int changes = 20;
-        t.restart();
-        for (int i = 1; i <= changes; ++i) {
-            table->selectRow((i * 37) % s2.soundings);
+        const double changeMs = Bench::meanMs(20, [&](int i) {
+            table->selectRow(((i + 1) * 37) % s2.soundings);
             app.processEvents();
-        }
+        });
         out << QStringLiteral("FTS viewer row change, FTS-2 SWIR (%1 soundings, %2 samples, six spectra): %3 ms\n")
-                   .arg(s2.soundings).arg(s2.samples).arg(double(t.nsecsElapsed()) / 1e6 / changes, 0, 'f', 1);
+                   .arg(s2.soundings).arg(s2.samples).arg(changeMs, 0, 'f', 1);
     }
     return 0;
 }

@@ -266,6 +266,11 @@ bool ProductInfo::makeStrageOutDirPath(QString date, QString name, QString &outP
     return true;
 }
 
+int ProductInfo::makeStorageDir(int dateAt)
+{
+    return makeStrageOutDirPath(fileName.mid(dateAt, 8), fileName, storagePath) ? RESULT_OK : RESULT_DIR_NOT_CREATED;
+}
+
 bool ProductInfo::writeImageBytes(const char *bytes, qint64 size, const QString &path, QString *error,
                                   bool *noSpace)
 {

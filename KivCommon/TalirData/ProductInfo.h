@@ -87,6 +87,10 @@ public:
     // Builds and creates saveBaseDir/YYYY/MM/DD/base for the 8-digit date
     // and the file name; outPath is set before anything is created.
     bool makeStrageOutDirPath(QString date, QString fileName, QString &outPath);
+    // The storage directory step of init(): storagePath built and created
+    // by makeStrageOutDirPath for the date (YYYYMMDD) that starts at dateAt
+    // in fileName. 0, or -200.
+    int makeStorageDir(int dateAt);
 
     // The form of startDate and endDate and of the dates the wrappers give.
     static QString dateTextFormat() { return QStringLiteral("yyyy/MM/dd hh:mm:ss.zzz"); }

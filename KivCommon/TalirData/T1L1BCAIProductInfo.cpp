@@ -28,9 +28,7 @@ int T1L1BCAIProductInfo::init()
     frameNum = fileName.mid(24, 3).toInt();
     for (int b = 1; b <= m_bandNum; ++b)
         bandList.append(b);
-    if (!makeStrageOutDirPath(fileName.mid(9, 8), fileName, storagePath))
-        return RESULT_DIR_NOT_CREATED;
-    return RESULT_OK;
+    return makeStorageDir(9);
 }
 
 void T1L1BCAIProductInfo::setLinePixels(int lines, int pixels)

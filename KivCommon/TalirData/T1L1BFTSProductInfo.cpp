@@ -26,9 +26,7 @@ int T1L1BFTSProductInfo::init()
 {
     pass = fileName.mid(21, 3).toInt();
     scene = fileName.mid(24, 3).toInt();
-    if (!makeStrageOutDirPath(fileName.mid(9, 8), fileName, storagePath))
-        return RESULT_DIR_NOT_CREATED;
-    return RESULT_OK;
+    return makeStorageDir(9);
 }
 
 int T1L1BFTSProductInfo::getObsDate(hid_t fileId)

@@ -13,7 +13,7 @@ T1L2ProductInfo::~T1L2ProductInfo() = default;
 
 int T1L2ProductInfo::init()
 {
-    return makeStrageOutDirPath(fileName.mid(9, 8), fileName, storagePath) ? RESULT_OK : RESULT_DIR_NOT_CREATED;
+    return makeStorageDir(9);
 }
 
 int T1L2ProductInfo::WriteMetaData()

@@ -25,7 +25,7 @@ T1L3ProductInfo::~T1L3ProductInfo() = default;
 
 int T1L3ProductInfo::init()
 {
-    return makeStrageOutDirPath(fileName.mid(9, 8), fileName, storagePath) ? RESULT_OK : RESULT_DIR_NOT_CREATED;
+    return makeStorageDir(9);
 }
 
 int T1L3ProductInfo::WriteMetaData()

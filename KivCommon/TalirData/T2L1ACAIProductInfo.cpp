@@ -30,9 +30,7 @@ int T2L1ACAIProductInfo::init()
     }
     code = fileName.mid(36, 4);
     setBand();
-    if (!makeStrageOutDirPath(fileName.mid(11, 8), fileName, storagePath))
-        return RESULT_DIR_NOT_CREATED;
-    return RESULT_OK;
+    return makeStorageDir(11);
 }
 
 int T2L1ACAIProductInfo::getPixelLineNum(hid_t fileId)

@@ -51,9 +51,7 @@ int T2L1BCAIProductInfo::init()
 {
     pass = fileName.mid(23, 3).toInt();
     frameNum = fileName.mid(26, 3).toInt();
-    if (!makeStrageOutDirPath(fileName.mid(11, 8), fileName, storagePath))
-        return RESULT_DIR_NOT_CREATED;
-    return RESULT_OK;
+    return makeStorageDir(11);
 }
 
 void T2L1BCAIProductInfo::setLinePixels(int pixelsA, int linesA, int pixelsB, int linesB)

@@ -46,9 +46,7 @@ int T2L1BFTSProductInfo::init()
     pass = fileName.mid(23, 3).toInt();
     scene = fileName.mid(26, 2).toInt();
     code = fileName.mid(36, 4);
-    if (!makeStrageOutDirPath(fileName.mid(11, 8), fileName, storagePath))
-        return RESULT_DIR_NOT_CREATED;
-    return RESULT_OK;
+    return makeStorageDir(11);
 }
 
 int T2L1BFTSProductInfo::getObsDate(hid_t fileId)

@@ -52,9 +52,7 @@ int T2L2CAIProductInfo::init()
 {
     pass = fileName.mid(23, 3).toInt();
     frameNum = fileName.mid(26, 3).toInt();
-    if (!makeStrageOutDirPath(fileName.mid(11, 8), fileName, storagePath))
-        return RESULT_DIR_NOT_CREATED;
-    return RESULT_OK;
+    return makeStorageDir(11);
 }
 
 int T2L2CAIProductInfo::WriteMetaData()

@@ -15,9 +15,7 @@ T2L2FTSProductInfo::~T2L2FTSProductInfo() = default;
 
 int T2L2FTSProductInfo::init()
 {
-    if (!makeStrageOutDirPath(fileName.mid(11, 8), fileName, storagePath))
-        return RESULT_DIR_NOT_CREATED;
-    return RESULT_OK;
+    return makeStorageDir(11);
 }
 
 int T2L2FTSProductInfo::WriteMetaData()

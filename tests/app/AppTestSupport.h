@@ -3,8 +3,9 @@
 
 // Shared by the tests of the main program: a product record of any type
 // without a product file behind it, a base directory laid out in a scratch
-// folder, the reset of the process-wide settings, and a message box handler
-// that records every box and answers questions from a script.
+// folder, the reset of the process-wide settings, a started main window,
+// and a message box handler that records every box and answers questions
+// from a script.
 
 #include "DialogNewProduct.h"
 #include "MainWindow.h"
@@ -153,14 +154,22 @@ inline bool makeReadyBaseDir(const QString &dir, const QString &ready)
     return QDir::setCurrent(dir);
 }
 
-// A main window initialised on the settings of the current directory and
+// A main window initialised on the settings of the current directory, not
 // shown; null when its initialisation failed.
-inline std::unique_ptr<MainWindow> startShown()
+inline std::unique_ptr<MainWindow> startInitialised()
 {
     std::unique_ptr<MainWindow> w(new MainWindow());
     if (!w->init())
         return nullptr;
-    w->show();
+    return w;
+}
+
+// The same, shown.
+inline std::unique_ptr<MainWindow> startShown()
+{
+    std::unique_ptr<MainWindow> w = startInitialised();
+    if (w)
+        w->show();
     return w;
 }
 

@@ -8,6 +8,7 @@
 #include "AppTestSupport.h"
 
 #include "FtsFixture.h"
+#include "LibraryFixture.h"
 #include "ProgressRun.h"
 #include "T1L1BCAIFixture.h"
 
@@ -44,10 +45,7 @@ inline TalirData::ProductInfo *registerType1(TalirData::ProductMng &library, con
 {
     if (!Fixture::writeT1L1BCAI(path, product))
         return nullptr;
-    int code = -1;
-    Fixture::runWithProgress(
-        [&](CstmForm::ProgressThreadDialog &d) { code = library.RegiNewProduct(path, false, d); });
-    if (code != 0)
+    if (Fixture::registerFile(library, path, false) != 0)
         return nullptr;
     const QString name = QFileInfo(path).fileName();
     for (TalirData::ProductInfo *p : *library.GetProductList()) {

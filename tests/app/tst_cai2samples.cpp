@@ -4,44 +4,21 @@
 // with every display item, and the images hold values inside the shipped
 // colour settings (the cloud tests with both flags and untested pixels).
 
-#include "AppTestSupport.h"
+#include "SamplesTestSupport.h"
 #include "MainWindow.h"
 #include "MapColorSetting.h"
 
 #include "GridImageFile.h"
-#include "ProgressRun.h"
 #include "TalirData/ProductMng.h"
 #include "TalirData/T2L2CAIProductInfo.h"
 #include "TalirData/TlkWrapper.h"
 #include "map/LayersCtrl.h"
-#include "widgets/ProgressThreadDialog.h"
 
-#include <QProcess>
 #include <QtTest>
 
 #include <algorithm>
 
 using TalirData::ProductInfo;
-
-namespace {
-
-// The smallest and largest value of an image file that are not fill.
-template <typename T>
-bool valueRange(const QString &path, T fill, T &lo, T &hi)
-{
-    const QVector<T> v = Fixture::readGridImage(path).template values<T>();
-    bool any = false;
-    for (const T x : v) {
-        if (x == fill)
-            continue;
-        lo = any ? std::min(lo, x) : x;
-        hi = any ? std::max(hi, x) : x;
-        any = true;
-    }
-    return any;
-}
-
-} // namespace
 
 class TstCai2Samples : public QObject
 {
@@ -59,12 +36,9 @@ private slots:
 void TstCai2Samples::initTestCase()
 {
     qRegisterMetaType<QMessageBox::Icon>("QMessageBox::Icon");
-    QDir(samples()).removeRecursively();
     QVERIFY(AppTest::makeBaseDir(base()));
     // As run.sh does for a base directory without parameter files.
-    QCOMPARE(QProcess::execute(QStringLiteral(PROJECT_BINARY_DIR "/tools/samples/plumar_samples"),
-                               {samples(), base() + QStringLiteral("/tlkParameter")}),
-             0);
+    QVERIFY(AppTest::writeSamples(samples(), {base() + QStringLiteral("/tlkParameter")}));
     QCOMPARE(QDir(base() + QStringLiteral("/tlkParameter")).entryList(QDir::Files).size(), 27);
 }
 
@@ -74,33 +48,20 @@ void TstCai2Samples::samplesRegisterAndShow()
     QVERIFY(w.init());
     const QStringList files = QDir(samples()).entryList({"TALIR2XCAI2*.h5"}, QDir::Files, QDir::Name);
     QCOMPARE(files.size(), 6);
-    for (const QString &file : files) {
-        int result = 1;
-        Fixture::runWithProgress([&](CstmForm::ProgressThreadDialog &d) {
-            result = w.library().RegiNewProduct(samples() + "/" + file, false, d);
-        });
-        QVERIFY2(result == 0, qPrintable(file + ": " + QString::number(result)));
-    }
-    QVector<int> types;
-    for (const ProductInfo *p : qAsConst(*w.library().GetProductList()))
-        types << int(p->ProductType);
-    std::sort(types.begin(), types.end());
-    QCOMPARE(types, (QVector<int>{13, 14, 15, 19, 20, 21}));
+    AppTest::registerEach(w, samples(), files);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(AppTest::sortedTypes(w), (QVector<int>{13, 14, 15, 19, 20, 21}));
 
     const MapColorSetting *colors = MapColorSetting::getData();
     QVERIFY(colors);
     int index = 0;
     for (ProductInfo *p : qAsConst(*w.library().GetProductList())) {
         const int type = int(p->ProductType);
-        QVector<tag_ColorCode> codes;
-        QString title;
         // Every display item draws; the common view draws nothing.
-        const QVector<QString> items = p->dispItemList.isEmpty() ? QVector<QString>{p->dispItem} : p->dispItemList;
-        for (const QString &item : items) {
-            p->dispItem = item;
-            QVERIFY2(w.productViewOnMap(p, index, codes, title) == (type != TalirData::T2L1ACAI_COM),
-                     qPrintable(p->fileName + " " + item));
-        }
+        AppTest::drawEveryItem(w, p, index, type != TalirData::T2L1ACAI_COM);
+        if (QTest::currentTestFailed())
+            return;
         ++index;
 
         if (type == TalirData::T2L1ACAI_FWD || type == TalirData::T2L1ACAI_BWD || type == TalirData::T2L1BCAI) {
@@ -113,12 +74,12 @@ void TstCai2Samples::samplesRegisterAndShow()
                 double lo = 0, hi = 0;
                 if (type == TalirData::T2L1BCAI) {
                     float l = 0, h = 0;
-                    any = valueRange<float>(path, -9999.0f, l, h);
+                    any = Fixture::valueRange<float>(path, -9999.0f, l, h);
                     lo = l;
                     hi = h;
                 } else {
                     short l = 0, h = 0;
-                    any = valueRange<short>(path, short(-9999), l, h);
+                    any = Fixture::valueRange<short>(path, short(-9999), l, h);
                     lo = l;
                     hi = h;
                 }
@@ -134,7 +95,7 @@ void TstCai2Samples::samplesRegisterAndShow()
                                               &colors->AERP_PM2_5};
             for (int k = 0; k < 7; ++k) {
                 float lo = 0, hi = 0;
-                QVERIFY(valueRange<float>(aerp->getOutputFilePath(aerp->m_itemList[k]), -9999.0f, lo, hi));
+                QVERIFY(Fixture::valueRange<float>(aerp->getOutputFilePath(aerp->m_itemList[k]), -9999.0f, lo, hi));
                 QVERIFY2(lo >= pals[k]->colorCodes.first().value && hi <= pals[k]->colorCodes.last().value,
                          qPrintable(QStringLiteral("item %1: %2 to %3").arg(k).arg(lo).arg(hi)));
             }

@@ -424,9 +424,7 @@ void TstCaiViewerWindow::secondSatelliteImagers()
         path = dir + QLatin1Char('/') + Fixture::t2CaiL1AFileName(type == TalirData::T2L1ACAI_FWD ? 'F' : 'B');
         QVERIFY(p.write(path));
     }
-    int result = 1;
-    Fixture::runWithProgress([&](CstmForm::ProgressThreadDialog &d) { result = m_library->RegiNewProduct(path, false, d); });
-    QCOMPARE(result, 0);
+    QCOMPARE(Fixture::registerFile(*m_library, path, false), 0);
     TalirData::ProductInfo *product = m_library->GetProductList()->last();
     QCOMPARE(int(product->ProductType), type);
 

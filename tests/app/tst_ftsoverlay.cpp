@@ -41,13 +41,6 @@ class TstFtsOverlay : public QObject
 
 private:
     QString base() const { return QStringLiteral(TEST_BUILD_DIR "/base"); }
-    std::unique_ptr<MainWindow> start()
-    {
-        std::unique_ptr<MainWindow> w(new MainWindow());
-        if (!w->init())
-            return nullptr;
-        return w;
-    }
 
 private slots:
     void initTestCase();
@@ -81,7 +74,7 @@ void TstFtsOverlay::soundingsAsPins_data()
 void TstFtsOverlay::soundingsAsPins()
 {
     QFETCH(int, type);
-    auto w = start();
+    auto w = AppTest::startInitialised();
     QVERIFY(w);
     ProductInfo *p = nullptr;
     if (type == 0)
@@ -125,7 +118,7 @@ void TstFtsOverlay::pinsNeedTheSpectrometerClass()
 {
     // A record of a spectrometer type that is not of the spectrometer class
     // has no point set: nothing is drawn.
-    auto w = start();
+    auto w = AppTest::startInitialised();
     QVERIFY(w);
     auto *p = new TestProduct(TalirData::T2L1BFTS_SWIR, QStringLiteral("other.h5"));
     w->library().GetProductList()->append(p);
@@ -159,7 +152,7 @@ void TstFtsOverlay::profileByItem()
     QFETCH(int, item);
     QFETCH(QString, file);
     QFETCH(int, profile);
-    auto w = start();
+    auto w = AppTest::startInitialised();
     QVERIFY(w);
     MapColorSetting *colors = MapColorSetting::getData();
     QVERIFY(colors);

@@ -3,20 +3,17 @@
 // each product the map shows, the camera pictures lie near their soundings
 // and the level 2 values lie inside the shipped palettes.
 
-#include "AppTestSupport.h"
+#include "SamplesTestSupport.h"
 #include "FtsPointSource.h"
 #include "MainWindow.h"
 
 #include "GridImageFile.h"
-#include "ProgressRun.h"
 #include "TalirData/FTSPointDataAccessor.h"
 #include "TalirData/ProductMng.h"
 #include "TalirData/T2L2FTSTIRTTGPProductInfo.h"
 #include "map/LayersCtrl.h"
-#include "widgets/ProgressThreadDialog.h"
 
 #include <QGeoCoordinate>
-#include <QProcess>
 #include <QPushButton>
 #include <QtTest>
 
@@ -42,8 +39,7 @@ private slots:
 void TstFtsSamples::initTestCase()
 {
     qRegisterMetaType<QMessageBox::Icon>("QMessageBox::Icon");
-    QDir(samples()).removeRecursively();
-    QCOMPARE(QProcess::execute(QStringLiteral(PROJECT_BINARY_DIR "/tools/samples/plumar_samples"), {samples()}), 0);
+    QVERIFY(AppTest::writeSamples(samples()));
     QVERIFY(AppTest::makeBaseDir(base()));
 }
 
@@ -53,32 +49,20 @@ void TstFtsSamples::samplesRegisterAndShow()
     QVERIFY(w.init());
     const QStringList files = QDir(samples() + "/spectrometer").entryList({"*.h5"}, QDir::Files, QDir::Name);
     QCOMPARE(files.size(), 8);
-    for (const QString &file : files) {
-        int result = 1;
-        Fixture::runWithProgress([&](CstmForm::ProgressThreadDialog &d) {
-            result = w.library().RegiNewProduct(samples() + "/spectrometer/" + file, false, d);
-        });
-        QVERIFY2(result == 0, qPrintable(file + ": " + QString::number(result)));
-    }
-    QVector<int> types;
-    for (const ProductInfo *p : qAsConst(*w.library().GetProductList()))
-        types << int(p->ProductType);
-    std::sort(types.begin(), types.end());
-    QCOMPARE(types, (QVector<int>{0, 16, 17, 22, 23, 24, 25}));
+    AppTest::registerEach(w, samples() + "/spectrometer", files);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(AppTest::sortedTypes(w), (QVector<int>{0, 16, 17, 22, 23, 24, 25}));
     QCOMPARE(w.library().comProducts.size(), 1);
 
     MapColorSetting *colors = MapColorSetting::getData();
     QVERIFY(colors);
     int index = 0;
     for (ProductInfo *p : qAsConst(*w.library().GetProductList())) {
-        QVector<tag_ColorCode> codes;
-        QString title;
         // Every display item draws.
-        const QVector<QString> items = p->dispItemList.isEmpty() ? QVector<QString>{p->dispItem} : p->dispItemList;
-        for (const QString &item : items) {
-            p->dispItem = item;
-            QVERIFY2(w.productViewOnMap(p, index, codes, title), qPrintable(p->fileName + " " + item));
-        }
+        AppTest::drawEveryItem(w, p, index);
+        if (QTest::currentTestFailed())
+            return;
         if (FTSPointDataAccessor *points = FtsPointSource::of(p)) {
             QVERIFY(points->soundingNum > 0);
             QCOMPARE(points->soundingNumCAM, 10);
@@ -119,27 +103,14 @@ void TstFtsSamples::samplesRegisterAndShow()
     QCOMPARE(w.layersCtrl()->GetLayerItemCount(), 1);
     QVERIFY(w.colorBarMap().contains(QStringLiteral("TTGP")));
     w.layersCtrl()->UpdateMapSlot(QGeoCoordinate(20.0, 150.0));
-    const QString shots = qEnvironmentVariable("PLUMAR_SCREENSHOT_DIR");
-    if (!shots.isEmpty()) {
-        QDir().mkpath(shots);
-        QCoreApplication::processEvents();
-        w.grab().save(shots + QStringLiteral("/fts-samples-on-map.png"));
-    }
+    AppTest::saveScreenshot(w, QStringLiteral("fts-samples-on-map"));
 
     // The level 2 values inside their palettes (SWPR and TTGP checked at
     // every file; the others share the same ranges).
     const auto inside = [](const QString &path, const tag_ColorPalette &palette) {
-        const QVector<float> v = Fixture::readGridImage(path).values<float>();
-        if (v.isEmpty() || palette.colorCodes.isEmpty())
-            return false;
-        float lo = 1e30f, hi = -1e30f;
-        for (const float x : v) {
-            if (x == -9999.0f)
-                continue;
-            lo = std::min(lo, x);
-            hi = std::max(hi, x);
-        }
-        return lo <= hi && lo >= palette.colorCodes.first().value && hi <= palette.colorCodes.last().value;
+        float lo = 0, hi = 0;
+        return !palette.colorCodes.isEmpty() && Fixture::valueRange<float>(path, -9999.0f, lo, hi)
+            && lo >= palette.colorCodes.first().value && hi <= palette.colorCodes.last().value;
     };
     for (ProductInfo *p : qAsConst(*w.library().GetProductList())) {
         if (p->ProductType == TalirData::T2L2FTSSWIR_SWPR) {

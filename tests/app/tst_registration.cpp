@@ -6,6 +6,7 @@
 #include "DialogNewProduct.h"
 #include "MainWindow.h"
 
+#include "FileSizeLimit.h"
 #include "H5Fixture.h"
 #include "T1L1BCAIFixture.h"
 
@@ -23,9 +24,7 @@
 #include <QTimer>
 #include <QtTest>
 
-#include <sys/resource.h>
 
-#include <csignal>
 #include <functional>
 #include <memory>
 
@@ -64,13 +63,6 @@ private:
     QString inbox() const { return QStringLiteral(TEST_BUILD_DIR "/inbox"); }
     QString library() const { return base() + QStringLiteral("/library"); }
 
-    std::unique_ptr<MainWindow> start()
-    {
-        std::unique_ptr<MainWindow> w(new MainWindow());
-        if (!w->init())
-            return nullptr;
-        return w;
-    }
     // A product file of type 1 in the inbox; pass numbers keep names apart.
     QString product(int pass, const Fixture::T1L1BCAIProduct &p = Fixture::T1L1BCAIProduct(),
                     const QString &dir = QString())
@@ -130,7 +122,7 @@ void TestRegistration::init()
 
 void TestRegistration::registersOneFileByLink()
 {
-    auto w = start();
+    auto w = AppTest::startInitialised();
     QVERIFY(w);
     const QString file = product(101);
     BoxRecorder boxes;
@@ -145,7 +137,7 @@ void TestRegistration::registersOneFileByLink()
 
 void TestRegistration::registersADirectoryByCopy()
 {
-    auto w = start();
+    auto w = AppTest::startInitialised();
     QVERIFY(w);
     product(1);
     product(2, Fixture::T1L1BCAIProduct(), inbox() + QStringLiteral("/sub"));
@@ -163,7 +155,7 @@ void TestRegistration::registersADirectoryByCopy()
 
 void TestRegistration::dialogCancelledStillRefreshes()
 {
-    auto w = start();
+    auto w = AppTest::startInitialised();
     QVERIFY(w);
     auto *extra = new AppTest::TestProduct(TalirData::T1L1BCAI, QStringLiteral("x"));
     w->library().GetProductList()->append(extra);
@@ -188,7 +180,7 @@ void TestRegistration::badInput_data()
 void TestRegistration::badInput()
 {
     QFETCH(QString, kind);
-    auto w = start();
+    auto w = AppTest::startInitialised();
     QVERIFY(w);
     BoxRecorder boxes;
     registerThroughDialog(*w, boxes, product(7), false);
@@ -276,19 +268,16 @@ void TestRegistration::fullDiskIsReported()
     // A disk that fills while the band images are written (here the file
     // size limit): the message says so and names the storage folder, not a
     // product file that could not be read; nothing of the product stays.
-    auto w = start();
+    auto w = AppTest::startInitialised();
     QVERIFY(w);
     const QString file = product(21);
     const QStringList before = snapshot(library());
     BoxRecorder boxes;
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 4000;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-    registerThroughDialog(*w, boxes, file, false);
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &saved), 0);
+    {
+        const Fixture::FileSizeLimit full(4000);
+        QVERIFY(full.isSet());
+        registerThroughDialog(*w, boxes, file, false);
+    }
     const QStringList warnings = boxes.textsOf(QMessageBox::Warning);
     QCOMPARE(warnings.size(), 1);
     const QString base = QFileInfo(file).fileName().section(QLatin1Char('.'), 0, 0);
@@ -302,7 +291,7 @@ void TestRegistration::fullDiskIsReported()
 
 void TestRegistration::overwriteQuestions()
 {
-    auto w = start();
+    auto w = AppTest::startInitialised();
     QVERIFY(w);
     const QStringList files{product(11), product(12), product(13)};
     BoxRecorder boxes;
@@ -344,7 +333,7 @@ void TestRegistration::overwriteQuestions()
 
 void TestRegistration::overwriteReplacesOnSuccess()
 {
-    auto w = start();
+    auto w = AppTest::startInitialised();
     QVERIFY(w);
     const QString file = product(21);
     BoxRecorder boxes;
@@ -376,7 +365,7 @@ void TestRegistration::overwriteReplacesOnSuccess()
 // restart.
 void TestRegistration::failedOverwriteKeepsTheProduct()
 {
-    auto w = start();
+    auto w = AppTest::startInitialised();
     QVERIFY(w);
     const QString file = product(31);
     BoxRecorder boxes;
@@ -396,14 +385,14 @@ void TestRegistration::failedOverwriteKeepsTheProduct()
 
     w.reset();
     AppTest::resetSettings();
-    w = start();
+    w = AppTest::startInitialised();
     QVERIFY(w);
     QCOMPARE(names(*w), QStringList{QFileInfo(file).fileName()});
 }
 
 void TestRegistration::cancelledOverwriteKeepsTheProduct()
 {
-    auto w = start();
+    auto w = AppTest::startInitialised();
     QVERIFY(w);
     const QString file = product(41);
     BoxRecorder boxes;
@@ -423,7 +412,7 @@ void TestRegistration::cancelledOverwriteKeepsTheProduct()
 // stops drawing it.
 void TestRegistration::overwriteDropsTheProductFromTheMap()
 {
-    auto w = start();
+    auto w = AppTest::startInitialised();
     QVERIFY(w);
     const QString file = product(51);
     BoxRecorder boxes;
@@ -449,7 +438,7 @@ void TestRegistration::overwriteDropsTheProductFromTheMap()
 // the file is not registered a second time beside it.
 void TestRegistration::failedRemovalIsReported()
 {
-    auto w = start();
+    auto w = AppTest::startInitialised();
     QVERIFY(w);
     const QString file = product(55);
     BoxRecorder boxes;
@@ -479,7 +468,7 @@ void TestRegistration::failedRemovalIsReported()
 // A code without a text of its own names the file and the code.
 void TestRegistration::sharedStorageNameIsReported()
 {
-    auto w = start();
+    auto w = AppTest::startInitialised();
     QVERIFY(w);
     const QString h5 = product(61);
     QString other = h5;
@@ -497,7 +486,7 @@ void TestRegistration::sharedStorageNameIsReported()
 
 void TestRegistration::storageAreaIsRefused()
 {
-    auto w = start();
+    auto w = AppTest::startInitialised();
     QVERIFY(w);
     BoxRecorder boxes;
     registerThroughDialog(*w, boxes, product(71), true);

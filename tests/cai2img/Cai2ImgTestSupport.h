@@ -12,6 +12,7 @@
 #include "TalirData/T2L2CAIProductInfo.h"
 
 #include "GridImageFile.h"
+#include "LibraryFixture.h"
 #include "ProductSettingFixture.h"
 #include "ProgressRun.h"
 
@@ -23,33 +24,21 @@
 
 namespace Cai2ImgTest {
 
-// The per-item progress values of a read sequence around the class's own.
-inline QVector<int> readSequence(const QVector<int> &own)
-{
-    return QVector<int>{20, 21, 22, 23, 24} + own + QVector<int>{70};
-}
-
 // A scratch base directory (the current directory while a test runs) with
 // the product settings and a library "lib" emptied for every test function;
-// m_case is a folder of the function's own for its input files.
+// inputs is a folder of the function's own for its input files.
 class Workspace
 {
 public:
     bool setUp()
     {
         base = QStringLiteral(TEST_BUILD_DIR);
-        QDir(base).removeRecursively();
-        return QDir().mkpath(base) && QDir::setCurrent(base) && Fixture::writeProductSetting(base)
-            && TalirData::ProductSetting::getData();
+        return Fixture::startBase(base);
     }
     bool startFunction()
     {
-        if (!QDir::setCurrent(base))
-            return false;
-        QDir(base + "/lib").removeRecursively();
-        inputs = base + "/in/" + QString::fromLatin1(QTest::currentTestFunction());
-        QDir(inputs).removeRecursively();
-        return QDir().mkpath(base + "/lib") && QDir().mkpath(inputs);
+        inputs = Fixture::startCase(base, QTest::currentTestFunction());
+        return !inputs.isEmpty();
     }
     QString input(const QString &name) const { return inputs + QLatin1Char('/') + name; }
 
@@ -79,9 +68,7 @@ struct Run {
 inline Run readProduct(TalirData::ProductInfo &r, int cancelAt = -1)
 {
     Run run;
-    const Fixture::ProgressRun p = Fixture::runWithProgress(
-        [&](CstmForm::ProgressThreadDialog &d) { run.result = r.ReadProduct(d); }, cancelAt);
-    run.progress = p.values;
+    run.result = Fixture::readProduct(r, &run.progress, cancelAt);
     return run;
 }
 
@@ -89,9 +76,7 @@ inline Run readProduct(TalirData::ProductInfo &r, int cancelAt = -1)
 inline Run regist(TalirData::ProductMng &lib, const QString &path, bool copy, int cancelAt = -1)
 {
     Run run;
-    const Fixture::ProgressRun p = Fixture::runWithProgress(
-        [&](CstmForm::ProgressThreadDialog &d) { run.result = lib.RegiNewProduct(path, copy, d); }, cancelAt);
-    run.progress = p.values;
+    run.result = Fixture::registerFile(lib, path, copy, cancelAt, &run.progress);
     return run;
 }
 
@@ -161,28 +146,26 @@ inline void addCopyAndLinkRows()
 // the copy), then reads the list into a new library, which is returned in
 // again holding the one restored record. Check QTest::currentTestFailed()
 // after the call.
-inline void registerAndReload(const QString &path, bool copy, const QVector<int> &readProgress, QStringList files,
+inline void registerAndReload(const QString &path, bool copy, const QVector<int> &readValues, QStringList files,
                               std::unique_ptr<TalirData::ProductMng> &again)
 {
     QString storage;
     {
-        TalirData::ProductMng lib;
-        QVERIFY(lib.init("param", "lib"));
-        QVERIFY(lib.ReadListFile());
-        const Run run = regist(lib, path, copy);
+        auto lib = Fixture::openLibrary();
+        QVERIFY(lib);
+        const Run run = regist(*lib, path, copy);
         QCOMPARE(run.result, 0);
-        QCOMPARE(run.progress, QVector<int>({10, 12, 14, 15}) + readProgress + QVector<int>({75, 80}));
-        QCOMPARE(lib.products.size(), 1);
-        storage = lib.products.first()->storagePath;
+        QCOMPARE(run.progress, QVector<int>({10, 12, 14, 15}) + readValues + QVector<int>({75, 80}));
+        QCOMPARE(lib->products.size(), 1);
+        storage = lib->products.first()->storagePath;
     }
     if (copy)
         files << QFileInfo(path).fileName();
     files.sort();
     QCOMPARE(entries(storage), files);
 
-    again.reset(new TalirData::ProductMng);
-    QVERIFY(again->init("param", "lib"));
-    QVERIFY(again->ReadListFile());
+    again = Fixture::openLibrary();
+    QVERIFY(again);
     QCOMPARE(again->products.size(), 1);
     TalirData::ProductInfo *r = again->products.first();
     QVERIFY(r->isLoadedFromList);

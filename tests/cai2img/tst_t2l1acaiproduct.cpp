@@ -56,7 +56,7 @@ QVector<int> fullProgress(int bands)
     for (int k = 0; k < bands; ++k)
         own << 30 + 7 * k << 32 + 7 * k << 34 + 7 * k << 36 + 7 * k;
     own.append(69);
-    return readSequence(own);
+    return Fixture::readProgress(own);
 }
 
 QString viewName(int type)

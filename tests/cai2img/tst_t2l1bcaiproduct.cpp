@@ -27,7 +27,7 @@ QVector<int> fullProgress()
     for (int v = 30; v <= 59; ++v)
         own.append(v);
     own.append(69);
-    return readSequence(own);
+    return Fixture::readProgress(own);
 }
 
 using Counts = QMap<QString, int>;

@@ -21,7 +21,7 @@ using namespace Cai2ImgTest;
 
 namespace {
 
-const QVector<int> FULL_PROGRESS = readSequence({25, 39, 69});
+const QVector<int> FULL_PROGRESS = Fixture::readProgress({25, 39, 69});
 
 const QStringList ITEMS{
     QString::fromUtf8("エアロソル光学的厚さ(波長550nm)(陸)"), QString::fromUtf8("エアロソル光学的厚さ(波長550nm)(海)"),

@@ -17,7 +17,7 @@ using namespace Cai2ImgTest;
 
 namespace {
 
-const QVector<int> FULL_PROGRESS = readSequence({25, 39, 69});
+const QVector<int> FULL_PROGRESS = Fixture::readProgress({25, 39, 69});
 
 const QStringList ITEMS{QString::fromUtf8("太陽光反射率(前方視)"), QString::fromUtf8("太陽光反射率比(前方視)"),
                         QString::fromUtf8("NDVI(前方視)"),         QString::fromUtf8("砂漠域(前方視)"),

@@ -4,13 +4,12 @@
 
 #include "TalirData/ProductInfo.h"
 
+#include "FileSizeLimit.h"
 #include "GridImageFile.h"
 
 #include <QtTest>
 
-#include <sys/resource.h>
 
-#include <csignal>
 #include <cstring>
 #include <limits>
 
@@ -304,14 +303,12 @@ void TstGridResampling::imageFileFailures()
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("previous");
     }
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 1000;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = ProductInfo::writeImageFile<float>(grid, path);
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &saved), 0);
+    bool written = true;
+    {
+        const Fixture::FileSizeLimit full(1000);
+        QVERIFY(full.isSet());
+        written = ProductInfo::writeImageFile<float>(grid, path);
+    }
     QVERIFY(!written);
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));

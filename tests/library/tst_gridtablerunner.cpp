@@ -8,6 +8,7 @@
 #include "TalirData/ProductInfo.h"
 #include "TalirData/TlkWrapper.h"
 
+#include "FileSizeLimit.h"
 #include "GridImageFile.h"
 #include "H5Fixture.h"
 #include "ProgressRun.h"
@@ -15,10 +16,8 @@
 
 #include <QtTest>
 
-#include <sys/resource.h>
 
 #include <cmath>
-#include <csignal>
 #include <cstring>
 #include <random>
 
@@ -814,14 +813,11 @@ void TstGridTableRunner::failedWritesHaveTheirOwnCodes()
 
     // A full disk, here the file size limit.
     product.storagePath = m_dir + "/storage";
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 1000;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-    Fixture::runWithProgress([&](CstmForm::ProgressThreadDialog &d) { result = product.run(-1, {s}, lat, lon, 1.0, d); });
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &saved), 0);
+    {
+        const Fixture::FileSizeLimit full(1000);
+        QVERIFY(full.isSet());
+        Fixture::runWithProgress([&](CstmForm::ProgressThreadDialog &d) { result = product.run(-1, {s}, lat, lon, 1.0, d); });
+    }
     QCOMPARE(result, int(RESULT_DISK_FULL));
     QVERIFY(QDir(product.storagePath).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }

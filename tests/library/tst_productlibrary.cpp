@@ -8,6 +8,7 @@
 #include "TalirData/T2L1ACAIProductInfo.h"
 #include "widgets/ProgressThreadDialog.h"
 
+#include "FileSizeLimit.h"
 #include "GridImageFile.h"
 #include "H5Fixture.h"
 #include "LibraryFixture.h"
@@ -18,12 +19,10 @@
 
 #include <QtTest>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 
 using TalirData::ProductInfo;
 using TalirData::ProductMng;
@@ -144,24 +143,6 @@ int runUnprivileged(const std::function<int()> &body)
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
 }
-
-// Sets a file size limit for the scope (a full disk, in effect).
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        rlimit small = m_saved;
-        small.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_saved); }
-
-private:
-    rlimit m_saved{};
-};
 
 } // namespace
 
@@ -450,7 +431,7 @@ void TstProductLibrary::failureCodes()
         path = input(name, product);
 
     if (scenario == "copyBlocked") {
-        FileSizeLimit full(64 * 1024);
+        Fixture::FileSizeLimit full(64 * 1024);
         QCOMPARE(regist(lib, path, copy, cancelAt), code);
     } else if (scenario == "metaBlocked") {
         QVERIFY(blockedMeta.init("param", "lib"));
@@ -830,7 +811,7 @@ void TstProductLibrary::failedListWriteKeepsPreviousList()
     lib.products.first()->code = QString(4096, 'C');
     int r = 0;
     {
-        FileSizeLimit limit(rlim_t(list.size() + 100));
+        Fixture::FileSizeLimit limit(rlim_t(list.size() + 100));
         r = lib.writeListFile();
     }
     QCOMPARE(r, -301);

@@ -6,6 +6,7 @@
 #include "TalirData/T1L1BCAIProductInfo.h"
 #include "widgets/ProgressThreadDialog.h"
 
+#include "FileSizeLimit.h"
 #include "GridImageFile.h"
 #include "H5Fixture.h"
 #include "ProductSettingFixture.h"
@@ -14,9 +15,7 @@
 
 #include <QtTest>
 
-#include <sys/resource.h>
 
-#include <csignal>
 
 using TalirData::ProductInfo;
 using TalirData::T1L1BCAIProductInfo;
@@ -424,14 +423,12 @@ void TstT1L1BCAIProduct::metaDataWriteCutShort()
     w.storagePath = m_case;
     w.m_pixels = 2000;
     w.m_lines = 1800;
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 20;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const int r = w.WriteMetaData();
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &saved), 0);
+    int r = 0;
+    {
+        const Fixture::FileSizeLimit full(20);
+        QVERIFY(full.isSet());
+        r = w.WriteMetaData();
+    }
     QCOMPARE(r, int(TalirData::RESULT_DISK_FULL));
     QFile f(m_case + "/prodInfo.xml");
     QVERIFY(f.open(QIODevice::ReadOnly));

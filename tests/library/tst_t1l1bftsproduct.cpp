@@ -33,11 +33,6 @@ QString storageOf(const QString &name)
     return Fixture::storageOf(name, 9);
 }
 
-QStringList jpegsIn(const QString &dir)
-{
-    return QDir(dir).entryList({"*.jpg"}, QDir::Files, QDir::Name);
-}
-
 QDomElement metaRoot(const QString &dir, QDomDocument &doc)
 {
     QFile f(dir + "/prodInfo.xml");
@@ -60,8 +55,6 @@ void comparePointSets(const FTSPointDataAccessor &a, const FTSPointDataAccessor 
     QCOMPARE(a.CAMImageList, b.CAMImageList);
 }
 
-const QVector<int> LIBRARY_BEFORE{10, 12, 14, 15, 20, 21, 22, 23, 24};
-const QVector<int> LIBRARY_AFTER{70, 75, 80};
 
 } // namespace
 
@@ -189,7 +182,7 @@ void TstT1L1BFTSProduct::registersByCopyAndLink()
         QVector<int> values;
         QCOMPARE(Fixture::registerFile(*lib, path, copy, -1, &values), 0);
         // Three pictures: 30 / 3 = 10 apart.
-        QCOMPARE(values, (LIBRARY_BEFORE + QVector<int>{25, 28, 30, 40, 50, 69} + LIBRARY_AFTER));
+        QCOMPARE(values, Fixture::registrationProgress({25, 28, 30, 40, 50, 69}));
         QCOMPARE(lib->products.size(), 1);
         auto *p = dynamic_cast<T1L1BFTSProductInfo *>(lib->products.first());
         QVERIFY(p);
@@ -302,8 +295,8 @@ void TstT1L1BFTSProduct::pictureProgress()
     QVERIFY(r);
     QVector<int> got;
     QCOMPARE(Fixture::readProduct(*r, &got), 0);
-    QCOMPARE(got, (QVector<int>{20, 21, 22, 23, 24, 25, 28} + values + QVector<int>{69, 70}));
-    QCOMPARE(jpegsIn(r->storagePath).size(), pictures);
+    QCOMPARE(got, Fixture::readProgress(QVector<int>{25, 28} + values + QVector<int>{69}));
+    QCOMPARE(Fixture::jpegsIn(r->storagePath).size(), pictures);
     // The 12-digit tags name the files.
     QVERIFY(QFileInfo::exists(r->storagePath + "/100102030405.jpg"));
 }
@@ -331,7 +324,7 @@ void TstT1L1BFTSProduct::cancelAtEachStep()
     QVector<int> values;
     QCOMPARE(Fixture::readProduct(*r, &values, cancelAt), -500);
     QCOMPARE(values.last(), cancelAt);
-    QCOMPARE(jpegsIn(r->storagePath).size(), picturesWritten);
+    QCOMPARE(Fixture::jpegsIn(r->storagePath).size(), picturesWritten);
     QCOMPARE(QDir::currentPath(), m_base);
     QVERIFY(QDir(r->storagePath).removeRecursively());
 
@@ -396,7 +389,7 @@ void TstT1L1BFTSProduct::readFailures()
     QVector<int> values;
     QCOMPARE(Fixture::readProduct(*r, &values), -300);
     QCOMPARE(values, progress);
-    QCOMPARE(jpegsIn(r->storagePath), QStringList());
+    QCOMPARE(Fixture::jpegsIn(r->storagePath), QStringList());
     QVERIFY(QDir(r->storagePath).removeRecursively());
 
     // Through the library: nothing joins it, nothing is left on disk.
@@ -431,7 +424,7 @@ void TstT1L1BFTSProduct::withoutPictures()
     QVERIFY(lib);
     QVector<int> values;
     QCOMPARE(Fixture::registerFile(*lib, path, false, -1, &values), 0);
-    QCOMPARE(values, (LIBRARY_BEFORE + QVector<int>{25, 69} + LIBRARY_AFTER));
+    QCOMPARE(values, Fixture::registrationProgress({25, 69}));
     auto *p = dynamic_cast<T1L1BFTSProductInfo *>(lib->products.first());
     QVERIFY(p);
     QCOMPARE(p->m_accessor.soundingNumCAM, 0);
@@ -455,7 +448,7 @@ void TstT1L1BFTSProduct::failedPictureIsSkipped()
     QCOMPARE(Fixture::registerFile(*lib, path, false), 0);
     auto *p = dynamic_cast<T1L1BFTSProductInfo *>(lib->products.first());
     QVERIFY(p);
-    QCOMPARE(jpegsIn(p->storagePath), (QStringList{spec.pictures[0].time + ".jpg", spec.pictures[2].time + ".jpg"}));
+    QCOMPARE(Fixture::jpegsIn(p->storagePath), (QStringList{spec.pictures[0].time + ".jpg", spec.pictures[2].time + ".jpg"}));
     QCOMPARE(p->m_accessor.CAMImageList.size(), 3);
     QCOMPARE(p->m_accessor.CAMIndexList, (QVector<int>{1, 2, 3}));
     QVERIFY(!QFileInfo::exists(m_base + "/lib/2010/01/02/escape.jpg"));
@@ -476,11 +469,11 @@ void TstT1L1BFTSProduct::pictureCountBoundedByTheLists()
         QVector<int> values;
         QCOMPARE(Fixture::registerFile(*lib, path, false, -1, &values), 0);
         // The progress step still follows the declared count (30 / 5).
-        QCOMPARE(values, (LIBRARY_BEFORE + QVector<int>{25, 28, 30, 36, 42, 69} + LIBRARY_AFTER));
+        QCOMPARE(values, Fixture::registrationProgress({25, 28, 30, 36, 42, 69}));
         auto *p = dynamic_cast<T1L1BFTSProductInfo *>(lib->products.first());
         QVERIFY(p);
         QCOMPARE(p->m_accessor.soundingNumCAM, 3);
-        QCOMPARE(jpegsIn(p->storagePath).size(), 3);
+        QCOMPARE(Fixture::jpegsIn(p->storagePath).size(), 3);
     }
     auto again = Fixture::openLibrary();
     QVERIFY(again);
@@ -519,8 +512,8 @@ void TstT1L1BFTSProduct::storageDirectoryNotEnterable()
     QVERIFY(QDir(r->storagePath).removeRecursively());
     QCOMPARE(Fixture::readProduct(*r), 0);
     QCOMPARE(QDir::currentPath(), m_base);
-    QCOMPARE(jpegsIn(m_base), QStringList());
-    QCOMPARE(jpegsIn(m_base + "/lib/2010/01/02"), QStringList());
+    QCOMPARE(Fixture::jpegsIn(m_base), QStringList());
+    QCOMPARE(Fixture::jpegsIn(m_base + "/lib/2010/01/02"), QStringList());
     QCOMPARE(r->m_accessor.CAMImageList.size(), 3);
 }
 
@@ -533,8 +526,8 @@ void TstT1L1BFTSProduct::restoredProductExtractsNothing()
     r->isLoadedFromList = true;
     QVector<int> values;
     QCOMPARE(Fixture::readProduct(*r, &values), 0);
-    QCOMPARE(values, (QVector<int>{20, 21, 22, 23, 24, 25, 28, 30, 40, 50, 69, 70}));
-    QCOMPARE(jpegsIn(r->storagePath), QStringList());
+    QCOMPARE(values, Fixture::readProgress({25, 28, 30, 40, 50, 69}));
+    QCOMPARE(Fixture::jpegsIn(r->storagePath), QStringList());
     QCOMPARE(QDir::currentPath(), m_base);
 }
 

@@ -58,14 +58,6 @@ struct TypeCase {
     QVector<int> classProgress;
 };
 
-QVector<int> range(int from, int to, int step = 1)
-{
-    QVector<int> out;
-    for (int v = from; v <= to; v += step)
-        out << v;
-    return out;
-}
-
 TypeCase typeCase(int type)
 {
     TypeCase c;
@@ -225,8 +217,7 @@ void TstT1L23Registration::everyType()
         QVERIFY(lib.init("param", "lib"));
         QVERIFY(lib.ReadListFile());
         QCOMPARE(Fixture::registerFile(lib, path, copy, -1, &values), 0);
-        const QVector<int> expected = QVector<int>{10, 12, 14, 15} + range(20, 24) + c.classProgress + QVector<int>{70, 75, 80};
-        QCOMPARE(values, expected);
+        QCOMPARE(values, Fixture::registrationProgress(c.classProgress));
         QCOMPARE(lib.products.size(), 1);
     }
 

@@ -44,11 +44,6 @@ QString storageOf(const QString &name)
     return Fixture::storageOf(name, 11);
 }
 
-QStringList jpegsIn(const QString &dir)
-{
-    return QDir(dir).entryList({"*.jpg"}, QDir::Files, QDir::Name);
-}
-
 // Sets the modification time of a directory, seconds since the epoch.
 bool setModified(const QString &dir, qint64 seconds)
 {
@@ -56,8 +51,6 @@ bool setModified(const QString &dir, qint64 seconds)
     return utimes(QFile::encodeName(dir).constData(), times) == 0;
 }
 
-const QVector<int> LIBRARY_BEFORE{10, 12, 14, 15, 20, 21, 22, 23, 24};
-const QVector<int> LIBRARY_AFTER{70, 75, 80};
 
 } // namespace
 
@@ -204,7 +197,7 @@ void TstT2L1BFTSProduct::soundingsRegisterAndRestore()
         QVERIFY(lib);
         QVector<int> values;
         QCOMPARE(Fixture::registerFile(*lib, path, copy, -1, &values), 0);
-        QCOMPARE(values, (LIBRARY_BEFORE + QVector<int>{69} + LIBRARY_AFTER));
+        QCOMPARE(values, Fixture::registrationProgress({69}));
         QCOMPARE(lib->products.size(), 1);
         auto *p = dynamic_cast<T2L1BFTSProductInfo *>(lib->products.first());
         QVERIFY(p);
@@ -270,7 +263,7 @@ void TstT2L1BFTSProduct::commonPartRegistersAndRestores()
         QVector<int> values;
         QCOMPARE(Fixture::registerFile(*lib, path, false, -1, &values), 0);
         // Three pictures: (30 / 3) x (g + 1) + 30.
-        QCOMPARE(values, (LIBRARY_BEFORE + QVector<int>{25, 40, 50, 60, 69} + LIBRARY_AFTER));
+        QCOMPARE(values, Fixture::registrationProgress({25, 40, 50, 60, 69}));
         QVERIFY(lib->products.isEmpty());
         QCOMPARE(lib->comProducts.size(), 1);
         auto *c = dynamic_cast<T2L1BFTSCOMProductInfo *>(lib->comProducts.first());
@@ -325,8 +318,8 @@ void TstT2L1BFTSProduct::commonPartProgress()
     QVERIFY(r);
     QVector<int> got;
     QCOMPARE(Fixture::readProduct(*r, &got), 0);
-    QCOMPARE(got, (QVector<int>{20, 21, 22, 23, 24, 25} + values + QVector<int>{69, 70}));
-    QCOMPARE(jpegsIn(r->storagePath).size(), pictures);
+    QCOMPARE(got, Fixture::readProgress(QVector<int>{25} + values + QVector<int>{69}));
+    QCOMPARE(Fixture::jpegsIn(r->storagePath).size(), pictures);
 }
 
 void TstT2L1BFTSProduct::commonPartCancel_data()
@@ -347,7 +340,7 @@ void TstT2L1BFTSProduct::commonPartCancel()
     auto r = Fixture::initialisedProductAs<T2L1BFTSProductInfo>(path);
     QVERIFY(r);
     QCOMPARE(Fixture::readProduct(*r, nullptr, cancelAt), -500);
-    QCOMPARE(jpegsIn(r->storagePath).size(), written);
+    QCOMPARE(Fixture::jpegsIn(r->storagePath).size(), written);
     QCOMPARE(QDir::currentPath(), m_base);
     QVERIFY(QDir(r->storagePath).removeRecursively());
 
@@ -366,7 +359,7 @@ void TstT2L1BFTSProduct::commonPartThirdPictureFails()
     QCOMPARE(Fixture::readProduct(*r, &values), -300);
     // No picture after the failed one is tried.
     QCOMPARE(values, (QVector<int>{20, 21, 22, 23, 24, 25, 36, 42, 48}));
-    QCOMPARE(jpegsIn(r->storagePath), (QStringList{"100.jpg", "107.jpg"}));
+    QCOMPARE(Fixture::jpegsIn(r->storagePath), (QStringList{"100.jpg", "107.jpg"}));
     const QString dir = r->storagePath;
     QCOMPARE(r->m_accessor.CAMImageList,
              (QVector<QString>{dir + "/100", dir + "/107", dir + "/dummy", QString(), QString()}));
@@ -383,7 +376,7 @@ void TstT2L1BFTSProduct::commonPartWithoutPictures()
     QVERIFY(lib);
     QVector<int> values;
     QCOMPARE(Fixture::registerFile(*lib, writeCommon("000002", 0), false, -1, &values), 0);
-    QCOMPARE(values, (LIBRARY_BEFORE + QVector<int>{25, 69} + LIBRARY_AFTER));
+    QCOMPARE(values, Fixture::registrationProgress({25, 69}));
     auto *c = static_cast<T2L1BFTSCOMProductInfo *>(lib->comProducts.first());
     QCOMPARE(c->m_accessor.soundingNumCAM, 0);
     QVERIFY(c->m_accessor.CAMImageList.isEmpty() && c->m_accessor.timeList.isEmpty());
@@ -408,14 +401,14 @@ void TstT2L1BFTSProduct::commonPartCountAboveTheIdentifiers()
     QVector<int> values;
     QCOMPARE(Fixture::readProduct(*r, &values), -300);
     QCOMPARE(values, (QVector<int>{20, 21, 22, 23}));
-    QCOMPARE(jpegsIn(r->storagePath), QStringList());
+    QCOMPARE(Fixture::jpegsIn(r->storagePath), QStringList());
 
     // A picture count of two values is no count.
     spec.numImages = -1;
     QVERIFY(Fixture::writeFts2L1B(path, spec));
     QVERIFY(Fixture::rewriteDataset<int32_t>(path, "/CAMData/numImages_CAM", {2}, {3, 3}));
     QCOMPARE(Fixture::readProduct(*r), -300);
-    QCOMPARE(jpegsIn(r->storagePath), QStringList());
+    QCOMPARE(Fixture::jpegsIn(r->storagePath), QStringList());
 }
 
 void TstT2L1BFTSProduct::commonPartStorageNotEnterable()
@@ -427,8 +420,8 @@ void TstT2L1BFTSProduct::commonPartStorageNotEnterable()
     QVERIFY(QDir(r->storagePath).removeRecursively());
     QCOMPARE(Fixture::readProduct(*r), -300);
     QCOMPARE(QDir::currentPath(), m_base);
-    QCOMPARE(jpegsIn(m_base), QStringList());
-    QCOMPARE(jpegsIn(m_base + "/lib/2019/06/01"), QStringList());
+    QCOMPARE(Fixture::jpegsIn(m_base), QStringList());
+    QCOMPARE(Fixture::jpegsIn(m_base + "/lib/2019/06/01"), QStringList());
 }
 
 void TstT2L1BFTSProduct::soundingReadFailures_data()

@@ -98,8 +98,6 @@ void checkImage(const QString &path, const QString &code, int q, int placed = 3)
     }
 }
 
-const QVector<int> LIBRARY_BEFORE{10, 12, 14, 15, 20, 21, 22, 23, 24};
-const QVector<int> LIBRARY_AFTER{70, 75, 80};
 
 } // namespace
 
@@ -223,7 +221,7 @@ void TstT2L2FTSProduct::registersAndRestores()
         QVERIFY(lib);
         QVector<int> values;
         QCOMPARE(Fixture::registerFile(*lib, path, copy, -1, &values), 0);
-        QCOMPARE(values, (LIBRARY_BEFORE + QVector<int>{25, 60, 69} + LIBRARY_AFTER));
+        QCOMPARE(values, Fixture::registrationProgress({25, 60, 69}));
         QCOMPARE(lib->products.size(), 1);
         auto *p = dynamic_cast<T2L2FTSProductInfo *>(lib->products.first());
         QVERIFY(p);

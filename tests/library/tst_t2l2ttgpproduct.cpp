@@ -142,7 +142,7 @@ void TstT2L2TTGPProduct::registersAllProfiles()
         QVERIFY(lib);
         QVector<int> values;
         QCOMPARE(Fixture::registerFile(*lib, path, true, -1, &values), 0);
-        QCOMPARE(values, (QVector<int>{10, 12, 14, 15, 20, 21, 22, 23, 24, 25, 60, 69, 70, 75, 80}));
+        QCOMPARE(values, Fixture::registrationProgress({25, 60, 69}));
     }
     QStringList expected{name};
     for (const char *prefix : PREFIXES)
