@@ -65,13 +65,7 @@ class TestMainWindow : public QObject
 
 private:
     QString base() const { return QStringLiteral(TEST_BUILD_DIR "/base"); }
-    std::unique_ptr<MainWindow> start()
-    {
-        std::unique_ptr<MainWindow> w(new MainWindow());
-        if (!w->init())
-            return nullptr;
-        return w;
-    }
+    std::unique_ptr<MainWindow> start() { return AppTest::startInitialised(); }
     // A library record added to the window's library, which owns it.
     TestProduct *addProduct(MainWindow &w, ProductType type, const QString &satellite, const QString &sensor,
                             const QString &name)
