@@ -741,10 +741,13 @@ bool MainWindow::prepareOverwrite(int fileIndex, const QString &fileName)
     ow.fileName = fileName;
     ow.old = old;
     ow.storagePath = old->storagePath;
-    const QString stem = (old->storagePath.isEmpty() ? m_productMng.saveBaseDir + QStringLiteral("/") : old->storagePath)
-        + QStringLiteral(".overwrite");
-    ow.asidePath = stem;
-    for (int n = 1; QFileInfo::exists(ow.asidePath); ++n)
+    // A short name beside it, not its own name lengthened: it fits wherever
+    // the product's folder fits.
+    const QString stem = (old->storagePath.isEmpty() ? m_productMng.saveBaseDir
+                                                     : QFileInfo(old->storagePath).path())
+        + QStringLiteral("/.plumar-overwrite-");
+    ow.asidePath = stem + QLatin1Char('1');
+    for (int n = 2; QFileInfo::exists(ow.asidePath) || QFileInfo(ow.asidePath).isSymLink(); ++n)
         ow.asidePath = stem + QString::number(n);
     if (!old->storagePath.isEmpty() && QFileInfo(old->storagePath).isDir()
         && !QDir().rename(old->storagePath, ow.asidePath)) {

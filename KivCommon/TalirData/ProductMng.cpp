@@ -21,6 +21,7 @@
 #include "TalirData/T2L2FTSSWIRSWPRProductInfo.h"
 #include "TalirData/T2L2FTSTIRTCAPProductInfo.h"
 #include "TalirData/T2L2FTSTIRTTGPProductInfo.h"
+#include "TalirData/FileCommit.h"
 #include "widgets/ProgressThreadDialog.h"
 
 #include <QCoreApplication>
@@ -33,6 +34,7 @@
 #include <QSaveFile>
 #include <QTextCodec>
 
+#include <atomic>
 #include <cstdio>
 #include <exception>
 
@@ -138,6 +140,60 @@ qint64 stagingOwner(const QString &name, const QString &prefix)
     bool ok = false;
     const qint64 pid = name.mid(prefix.size(), dash < 0 ? -1 : dash - prefix.size()).toLongLong(&ok);
     return ok ? pid : -1;
+}
+
+// True when a folder of a registering process whose id is owner may be
+// cleaned up: its process is gone, or it is this very process, whose folders
+// are older than the process itself.
+bool ownerGone(qint64 owner)
+{
+    return owner >= 0 && (owner == currentProcessId() || !processRuns(owner));
+}
+
+// What the marker of a product folder that is not listed yet says: the
+// registering process, and whether the folder is wholly its own or which
+// of its entries it brought into a folder that was there before.
+struct PendingMarker {
+    qint64 owner = -1;
+    bool whole = false;
+    QStringList entries;
+};
+
+const char *const MARKER_WHOLE = "whole";
+const char *const MARKER_ENTRIES = "entries";
+
+QByteArray markerBytes(const PendingMarker &m)
+{
+    QByteArray bytes = QByteArray::number(m.owner) + '\n' + (m.whole ? MARKER_WHOLE : MARKER_ENTRIES) + '\n';
+    for (const QString &e : m.entries)
+        bytes += QFile::encodeName(e) + '\n';
+    return bytes;
+}
+
+// The marker at path; owner -1 when it cannot be read or is not one.
+PendingMarker readMarker(const QString &path)
+{
+    PendingMarker m;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return m;
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    if (lines.size() < 2 || (lines.at(1) != MARKER_WHOLE && lines.at(1) != MARKER_ENTRIES))
+        return m;
+    bool ok = false;
+    const qint64 owner = lines.at(0).toLongLong(&ok);
+    if (!ok || owner <= 0)
+        return m;
+    m.owner = owner;
+    m.whole = lines.at(1) == MARKER_WHOLE;
+    for (int i = 2; i < lines.size(); ++i) {
+        const QString name = QFile::decodeName(lines.at(i));
+        // Only plain names inside the folder.
+        if (!name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+            && !name.contains(QLatin1Char('/')))
+            m.entries << name;
+    }
+    return m;
 }
 
 } // namespace
@@ -335,6 +391,11 @@ QString ProductMng::stagingPrefix()
     return QStringLiteral(".plumar-staging-");
 }
 
+QString ProductMng::pendingMarkerName()
+{
+    return QStringLiteral(".plumar-unlisted");
+}
+
 int ProductMng::beginStaging(ProductInfo &record, const QString &finalDir)
 {
     const QFileInfo info(finalDir);
@@ -342,12 +403,16 @@ int ProductMng::beginStaging(ProductInfo &record, const QString &finalDir)
     // complete; an empty one is left by nobody.
     if (info.isDir() && !info.isSymLink() && QDir(finalDir).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
         QDir().rmdir(finalDir);
-    const QString base = info.fileName();
-    QString staging = info.path() + QLatin1Char('/') + stagingPrefix() + QString::number(currentProcessId())
-        + QLatin1Char('-') + base;
-    for (int n = 1; QFileInfo::exists(staging) || QFileInfo(staging).isSymLink(); ++n)
-        staging = info.path() + QLatin1Char('/') + stagingPrefix() + QString::number(currentProcessId())
-            + QLatin1Char('-') + QString::number(n) + QLatin1Char('-') + base;
+    // A name of fixed length made of the owner's id and a serial number: it
+    // fits wherever the product's own folder fits, whatever the product's
+    // name, and no product's folder can have it.
+    static std::atomic<quint32> serial{0};
+    QString staging;
+    do {
+        staging = info.path() + QLatin1Char('/') + stagingPrefix()
+            + QStringLiteral("%1").arg(currentProcessId(), 10, 10, QLatin1Char('0')) + QLatin1Char('-')
+            + QStringLiteral("%1").arg(++serial, 8, 16, QLatin1Char('0'));
+    } while (QFileInfo::exists(staging) || QFileInfo(staging).isSymLink());
     if (!isBelowRoot(staging) || !QDir().mkdir(staging)) {
         qDebug() << "staging directory not created:" << staging;
         return RESULT_DIR_NOT_CREATED;
@@ -360,7 +425,30 @@ bool ProductMng::commitStaging(ProductInfo &record, const QString &finalDir, boo
 {
     const QString staging = record.storagePath;
     const QFileInfo target(finalDir);
-    if (!target.exists() && !target.isSymLink()) {
+    const bool whole = !target.exists() && !target.isSymLink();
+    if (!whole && (!target.isDir() || target.isSymLink() || !isBelowRoot(finalDir))) {
+        qDebug() << "storage directory is not a directory of this library:" << finalDir;
+        return false;
+    }
+    const QStringList names = QDir(staging).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden
+                                                      | QDir::System);
+    // The product is in place before the list names it: until then a marker
+    // in its folder says whose it is and what of it is the registration's,
+    // so that a start after a kill in between can take it away again.
+    PendingMarker marker;
+    marker.owner = currentProcessId();
+    marker.whole = whole;
+    marker.entries = names;
+    marker.entries << record.metaFileName;
+    const QString markerName = pendingMarkerName();
+    const QByteArray markerContent = markerBytes(marker);
+    FileCommitError markerError;
+    if (!commitFile(staging + QLatin1Char('/') + markerName, markerContent.constData(), markerContent.size(),
+                    &markerError)) {
+        qDebug() << "registration marker not written:" << staging << markerError.text;
+        return false;
+    }
+    if (whole) {
         // The usual case: one rename puts the whole product in place.
         if (!QDir().rename(staging, finalDir)) {
             qDebug() << "staging directory not renamed:" << staging << finalDir;
@@ -369,14 +457,8 @@ bool ProductMng::commitStaging(ProductInfo &record, const QString &finalDir, boo
     } else {
         // A directory no record uses (left by an older program, or holding
         // the very file being registered): its entries are replaced one by
-        // one, and what else it holds stays.
-        if (!target.isDir() || target.isSymLink() || !isBelowRoot(finalDir)) {
-            qDebug() << "storage directory is not a directory of this library:" << finalDir;
-            return false;
-        }
-        const QStringList names = QDir(staging).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden
-                                                          | QDir::System);
-        for (const QString &name : names) {
+        // one, the marker first, and what else it holds stays.
+        for (const QString &name : QStringList{markerName} + names) {
             const QString from = staging + QLatin1Char('/') + name;
             const QString to = finalDir + QLatin1Char('/') + name;
             const QFileInfo old(to);
@@ -405,26 +487,29 @@ void ProductMng::removeEmptyStorage(const QString &dir)
         pruneEmptyParents(dir);
 }
 
-int ProductMng::removeStaleStaging()
+QStringList ProductMng::dayFolders() const
 {
-    if (m_root.isEmpty())
-        return 0;
-    // Staging folders lie only at root/YYYY/MM/DD; no link is followed.
-    const QDir::Filters dirs = QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks;
-    const QDir::Filters hidden = dirs | QDir::Hidden;
-    const QString prefix = stagingPrefix();
-    const qint64 self = currentProcessId();
-    int removed = 0;
     QStringList days;
+    if (m_root.isEmpty())
+        return days;
+    // Product and staging folders lie only at root/YYYY/MM/DD; no link is
+    // followed.
+    const QDir::Filters dirs = QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks;
     for (const QString &y : QDir(m_root).entryList(dirs))
         for (const QString &m : QDir(m_root + QLatin1Char('/') + y).entryList(dirs))
             for (const QString &d : QDir(m_root + QLatin1Char('/') + y + QLatin1Char('/') + m).entryList(dirs))
                 days << m_root + QLatin1Char('/') + y + QLatin1Char('/') + m + QLatin1Char('/') + d;
-    for (const QString &day : qAsConst(days)) {
+    return days;
+}
+
+int ProductMng::removeStaleStaging()
+{
+    const QDir::Filters hidden = QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks | QDir::Hidden;
+    const QString prefix = stagingPrefix();
+    int removed = 0;
+    for (const QString &day : dayFolders()) {
         for (const QString &name : QDir(day).entryList({prefix + QLatin1Char('*')}, hidden)) {
-            const qint64 owner = stagingOwner(name, prefix);
-            // A folder of this process's id is older than the process.
-            if (owner < 0 || (owner != self && processRuns(owner)))
+            if (!ownerGone(stagingOwner(name, prefix)))
                 continue;
             const QString dir = day + QLatin1Char('/') + name;
             if (delDirectory(dir)) {
@@ -432,6 +517,55 @@ int ProductMng::removeStaleStaging()
                 pruneEmptyParents(dir);
                 ++removed;
             }
+        }
+    }
+    return removed;
+}
+
+int ProductMng::removeUnlistedProducts()
+{
+    const QDir::Filters dirs = QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks | QDir::Hidden;
+    const QString markerName = pendingMarkerName();
+    int removed = 0;
+    for (const QString &day : dayFolders()) {
+        for (const QString &name : QDir(day).entryList(dirs)) {
+            if (name.startsWith(stagingPrefix()))
+                continue;
+            const QString dir = day + QLatin1Char('/') + name;
+            const QString markerPath = dir + QLatin1Char('/') + markerName;
+            const QFileInfo markerInfo(markerPath);
+            if (!markerInfo.isFile() || markerInfo.isSymLink())
+                continue;
+            const PendingMarker marker = readMarker(markerPath);
+            if (!ownerGone(marker.owner) || !isBelowRoot(dir))
+                continue;
+            if (storageInUse(dir, nullptr)) {
+                // Listed after all (the process ended before it took the
+                // marker away): the product stays, only the marker goes.
+                QFile::remove(markerPath);
+                continue;
+            }
+            bool ok = true;
+            if (marker.whole) {
+                ok = delDirectory(dir);
+            } else {
+                // Only what the registration brought; the rest was there.
+                for (const QString &entry : marker.entries) {
+                    const QString path = dir + QLatin1Char('/') + entry;
+                    const QFileInfo info(path);
+                    if (info.isDir() && !info.isSymLink())
+                        ok = QDir(path).removeRecursively() && ok;
+                    else if (info.exists() || info.isSymLink())
+                        ok = QFile::remove(path) && ok;
+                }
+                ok = QFile::remove(markerPath) && ok;
+                QDir().rmdir(dir);
+            }
+            qDebug() << "unlisted product of an ended registration removed:" << dir << ok;
+            if (!QFileInfo::exists(dir))
+                pruneEmptyParents(dir);
+            if (ok)
+                ++removed;
         }
     }
     return removed;
@@ -583,25 +717,33 @@ int ProductMng::RegiNewProduct(QString path, bool copy, CstmForm::ProgressThread
     bool committed = false;
     if (r == 0) {
         r = record->ReadProduct(dialog);
-        if (r == 0) {
+        if (r == 0)
             qDebug() << "ReadProduct OK";
-            r = record->WriteMetaData();
-            dialog.setIndividualProgressValue(75);
-        }
         if (r == 0 && !recordListable(*record)) {
             qDebug() << "product fields are not usable in the product list:" << record->fileName;
             r = RESULT_UNLISTABLE_NAME;
         }
+        // The product goes into place before its metadata is written, so
+        // that every path the metadata keeps is the final one.
         if (r == 0) {
             committed = commitStaging(*record, finalDir, copy);
             if (!committed)
                 r = RESULT_DIR_NOT_CREATED;
         }
         if (r == 0) {
+            r = record->WriteMetaData();
+            dialog.setIndividualProgressValue(75);
+        }
+        if (r == 0) {
             QVector<ProductInfo *> &list = record->ProductType == T2L1BFTS_COM ? comProducts : products;
             list.append(record);
             r = writeListFile();
             if (r == 0) {
+                // Listed: the marker that would have it removed at the next
+                // start goes.
+                const QString marker = finalDir + QLatin1Char('/') + pendingMarkerName();
+                if (!QFile::remove(marker) && QFileInfo::exists(marker))
+                    qDebug() << "registration marker not removed:" << marker;
                 dialog.setIndividualProgressValue(80);
                 return RESULT_OK;
             }
@@ -639,6 +781,9 @@ bool ProductMng::DelProduct(QString name)
                 qDebug() << "DelProduct: storage directory kept for another product:" << p->storagePath;
             } else {
                 ok = delDirectory(p->storagePath);
+                // The date folders it leaves empty go with it.
+                if (ok)
+                    pruneEmptyParents(p->storagePath);
             }
             if (ok) {
                 // The kept lines that followed it follow its predecessor.
@@ -703,6 +848,7 @@ bool ProductMng::ReadListFile()
     m_keptLines.clear();
     if (!QFileInfo::exists(path)) {
         m_listState = ListState::Usable;
+        removeUnlistedProducts();
         return true;
     }
     QFile file(path);
@@ -751,6 +897,8 @@ bool ProductMng::ReadListFile()
         if (keptEntryCount() > 0)
             qDebug() << "ReadListFile:" << keptEntryCount() << "entries not restored, kept in the list";
         m_listState = ListState::Usable;
+        // Only now is it known which folders the list names.
+        removeUnlistedProducts();
         return true;
     }
 

@@ -65,9 +65,21 @@ public:
     // nothing else. ReadListFile calls it. The number removed.
     int removeStaleStaging();
 
+    // Removes the product folders below the storage root that a
+    // registration put in place but whose process ended before the list
+    // named them (they hold the marker below, of an owner that is gone):
+    // the whole folder when the registration made it, else only what it
+    // brought in. A listed folder only loses a stale marker; a folder
+    // without the marker is never touched. ReadListFile calls it once the
+    // list is read. The number removed.
+    int removeUnlistedProducts();
+
     // Beginning of the name of a staging folder: no product's storage
     // folder can have it, a file base name never starts with ".".
     static QString stagingPrefix();
+    // Name of the marker file in a product folder between its move into
+    // place and the list naming it.
+    static QString pendingMarkerName();
 
     QString saveBaseDir;
     QString parameterPath;
@@ -102,9 +114,9 @@ private:
     // storage directory its init made): storagePath names the staging
     // folder until commitStaging. 0, or -200.
     int beginStaging(ProductInfo &record, const QString &finalDir);
-    // Renames the staging folder into finalDir and points the record there;
-    // false when it could not (the staging folder is then left for the
-    // caller to remove).
+    // Renames the staging folder into finalDir, with the marker of an
+    // unlisted product in it, and points the record there; false when it
+    // could not (the staging folder is then left for the caller to remove).
     bool commitStaging(ProductInfo &record, const QString &finalDir, bool copied);
     // Removes the empty storage directory of a registration that ended
     // before its staging began, and the empty date folders above it.
@@ -116,6 +128,8 @@ private:
     void removeFailedStorage(const QString &dir, const QString &source);
     // Removes the empty folders between dir and the storage root.
     void pruneEmptyParents(const QString &dir);
+    // The folders root/YYYY/MM/DD, where product and staging folders lie.
+    QStringList dayFolders() const;
     // Sets an unreadable list aside under a new name; false when it could not.
     bool setListAside(const QString &path);
 

@@ -84,6 +84,10 @@ int T2L1BFTSProductInfo::readProduct(hid_t, CstmForm::ProgressThreadDialog &dial
 
 int T2L1BFTSProductInfo::WriteMetaData()
 {
+    // The pictures of a COM product were extracted before its folder took
+    // its final place: they are kept under the folder they lie in now.
+    if (ProductType == T2L1BFTS_COM)
+        m_accessor.CAMImageList = picturesIn(m_accessor.CAMImageList, storagePath);
     return writePointSetMetaData(m_accessor);
 }
 

@@ -100,6 +100,7 @@ private slots:
     void fullDiskIsReported();
     void overwriteQuestions();
     void overwriteReplacesOnSuccess();
+    void overwriteOfTheLongestName();
     void failedOverwriteKeepsTheProduct();
     void cancelledOverwriteKeepsTheProduct();
     void overwriteDropsTheProductFromTheMap();
@@ -358,6 +359,32 @@ void TestRegistration::overwriteReplacesOnSuccess()
     // Nothing of the old registration is left beside it.
     QStringList siblings = QDir(QFileInfo(storage).absolutePath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     QCOMPARE(siblings, QStringList{QFileInfo(storage).fileName()});
+}
+
+// A file name of 255 bytes, the longest a file system takes: the old
+// product is set aside under a name that fits as well as its own.
+void TestRegistration::overwriteOfTheLongestName()
+{
+    auto w = AppTest::startInitialised();
+    QVERIFY(w);
+    const QString plain = Fixture::t1l1bcaiFileName(QStringLiteral("20100305"), 22, 45, QString());
+    const QString file = inbox() + QLatin1Char('/') + plain + QString(255 - plain.size() - 3, QLatin1Char('y'))
+        + QStringLiteral(".h5");
+    QVERIFY(Fixture::writeT1L1BCAI(file));
+    BoxRecorder boxes;
+    registerThroughDialog(*w, boxes, file, false);
+    QCOMPARE(names(*w), QStringList{QFileInfo(file).fileName()});
+    const QString storage = w->library().GetProductList()->at(0)->storagePath;
+
+    boxes.boxes.clear();
+    boxes.answer(QMessageBox::Yes);
+    registerThroughDialog(*w, boxes, file, false);
+    QCOMPARE(boxes.textsOf(QMessageBox::Warning), QStringList());
+    QCOMPARE(names(*w), QStringList{QFileInfo(file).fileName()});
+    QCOMPARE(w->library().GetProductList()->at(0)->storagePath, storage);
+    const QDir day(QFileInfo(storage).absolutePath());
+    QCOMPARE(day.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{QFileInfo(storage).fileName()});
 }
 
 // A re-registration that fails keeps the registered product whole: its

@@ -1,7 +1,9 @@
 // Registration of damaged and hostile product files into a library that
 // already holds a product: every file is refused with -300 and leaves the
 // library byte for byte as it was. And a registration killed half-way
-// leaves only a staging folder, which the next start removes.
+// leaves only a staging folder, one killed after its product went into place
+// and before the list named it a marked folder; the next start removes
+// either, and nothing else.
 
 #include "TalirData/ProductMng.h"
 #include "TalirData/ProductSetting.h"
@@ -176,9 +178,11 @@ T1L1BCAIProduct damaged(const QString &key)
     return p;
 }
 
-// The child of the kill test: registers the file named by the variable
-// by copy into base/lib and, once the first band image is written, says so
-// in base/reached and waits to be killed.
+// The child of the kill tests: registers the file named by the variable
+// by copy into base/lib and, once the registration sets the progress value
+// PLUMAR_STAGING_STOP (40 when unset: the first band image is written; 75:
+// the product is in place and not listed yet), says so in base/reached and
+// waits to be killed.
 int stagingChild(int argc, char **argv)
 {
     QApplication app(argc, argv);
@@ -188,12 +192,15 @@ int stagingChild(int argc, char **argv)
     ProductMng lib;
     if (!lib.init("param", "lib") || !lib.ReadListFile())
         return 3;
+    const int stop = qEnvironmentVariableIsSet("PLUMAR_STAGING_STOP")
+        ? qEnvironmentVariableIntValue("PLUMAR_STAGING_STOP")
+        : 40;
     CstmForm::ProgressThreadDialog runner(CstmForm::MultiProgressDialog::DISPMODE(0), true, nullptr);
     runner.setMinMaxIndividualProgressValue(0, 100);
     QObject::connect(
         &runner, &CstmForm::ProgressThreadDialog::emitIndividualProgressValue, &runner,
-        [&base](int value) {
-            if (value != 40)
+        [&base, stop](int value) {
+            if (value != stop)
                 return;
             QFile f(base + "/reached");
             if (f.open(QIODevice::WriteOnly))
@@ -221,8 +228,15 @@ private slots:
     void variableLengthTimesGiveBothDates();
     void killedRegistrationLeavesOnlyStaging();
     void onlyStaleStagingIsRemoved();
+    void killedBeforeListingLeavesNothingUnlisted_data();
+    void killedBeforeListingLeavesNothingUnlisted();
+    void onlyUnlistedFoldersOfEndedRegistrationsAreRemoved();
 
 private:
+    // Starts the child registering path by copy, waits until it reaches
+    // the progress value stop and kills it; its process id, or -1.
+    qint64 killChildAt(const QString &path, int stop);
+
     QString m_base;
     QString m_in;
     QString m_good;
@@ -355,27 +369,23 @@ void TstDamagedProducts::killedRegistrationLeavesOnlyStaging()
     const QString path = m_in + "/" + name;
     QVERIFY(Fixture::writeT1L1BCAI(path, big));
 
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("PLUMAR_STAGING_CHILD", path);
-    env.insert("PLUMAR_STAGING_BASE", m_base);
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), QStringList());
-    QVERIFY(child.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(m_base + "/reached"), 120000);
-    const qint64 childPid = child.processId();
-    QVERIFY(::kill(pid_t(childPid), SIGKILL) == 0);
-    QVERIFY(child.waitForFinished());
-    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    const qint64 childPid = killChildAt(path, 40);
+    QVERIFY(childPid > 0);
 
     // Killed half-way through its bands: the product lies in its staging
     // folder beside the storage directory, which does not exist.
     const QString day = "lib/2010/03/05";
     const QStringList staged = QDir(day).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     QCOMPARE(staged.size(), 1);
-    QCOMPARE(staged.first(), ProductMng::stagingPrefix() + QString::number(childPid) + "-"
-                                 + name.left(name.indexOf('.')));
+    // Named after its owner and a number, never after the product: a name
+    // of fixed length.
+    const QString prefix = ProductMng::stagingPrefix();
+    QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(QRegularExpression::escape(prefix)
+                                                                    + "[0-9]{10}-[0-9a-f]{8}"))
+                 .match(staged.first())
+                 .hasMatch(),
+             qPrintable(staged.first()));
+    QCOMPARE(staged.first().mid(prefix.size(), 10).toLongLong(), childPid);
     const QStringList inside = QDir(day + "/" + staged.first()).entryList(QDir::Files);
     QVERIFY2(inside.contains(name), qPrintable(inside.join(' ')));
 
@@ -425,6 +435,146 @@ void TstDamagedProducts::onlyStaleStagingIsRemoved()
     QVERIFY(!QFileInfo::exists(stale));
     QVERIFY(!QFileInfo::exists(own));
     QVERIFY(QFileInfo::exists("lib/2011/01/02/" + prefix + QString::number(ended.processId()) + "-G"));
+    sleeper.kill();
+    sleeper.waitForFinished();
+}
+
+qint64 TstDamagedProducts::killChildAt(const QString &path, int stop)
+{
+    QFile::remove(m_base + "/reached");
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("PLUMAR_STAGING_CHILD", path);
+    env.insert("PLUMAR_STAGING_BASE", m_base);
+    env.insert("PLUMAR_STAGING_STOP", QString::number(stop));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), QStringList());
+    if (!child.waitForStarted())
+        return -1;
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFileInfo::exists(m_base + "/reached") && child.state() == QProcess::Running && waited.elapsed() < 120000)
+        QTest::qWait(20);
+    const qint64 pid = child.processId();
+    const bool reached = QFileInfo::exists(m_base + "/reached");
+    ::kill(pid_t(pid), SIGKILL);
+    child.waitForFinished();
+    if (!reached || child.exitStatus() != QProcess::CrashExit)
+        return -1;
+    return pid;
+}
+
+void TstDamagedProducts::killedBeforeListingLeavesNothingUnlisted_data()
+{
+    QTest::addColumn<bool>("folderThere");
+    // The usual case: the staging folder is renamed into place.
+    QTest::newRow("new storage folder") << false;
+    // A folder no record uses was there already (with a file of the user's
+    // in it): the registration moves its entries in one by one.
+    QTest::newRow("storage folder there before") << true;
+}
+
+void TstDamagedProducts::killedBeforeListingLeavesNothingUnlisted()
+{
+    QFETCH(bool, folderThere);
+    {
+        ProductMng lib;
+        QVERIFY(lib.init("param", "lib"));
+        QVERIFY(lib.ReadListFile());
+        QCOMPARE(regist(lib, m_good, true), 0);
+    }
+    const QString name = Fixture::t1l1bcaiFileName("20100305", 5, 5);
+    const QString storage = "lib/2010/03/05/" + name.left(name.indexOf('.'));
+    if (folderThere) {
+        QVERIFY(QDir().mkpath(storage));
+        QVERIFY(Fixture::writeBytes(storage + "/notes.txt", "mine"));
+    }
+    const QMap<QString, QByteArray> before = snapshot("lib");
+    const QString path = m_in + "/" + name;
+    QVERIFY(Fixture::writeT1L1BCAI(path));
+
+    // Killed when the product is in place and the list does not name it.
+    const qint64 childPid = killChildAt(path, 75);
+    QVERIFY(childPid > 0);
+    QVERIFY(QFileInfo::exists(storage + "/band4_image.bin"));
+    QVERIFY(QFileInfo::exists(storage + "/prodInfo.xml"));
+    QVERIFY(QFileInfo::exists(storage + "/" + ProductMng::pendingMarkerName()));
+    QFile list("lib/product_list.csv");
+    QVERIFY(list.open(QIODevice::ReadOnly));
+    QVERIFY(!list.readAll().contains(name.toUtf8()));
+    list.close();
+
+    // The next start takes away what the registration brought, and only
+    // that.
+    ProductMng lib;
+    QVERIFY(lib.init("param", "lib"));
+    QVERIFY(lib.ReadListFile());
+    QCOMPARE(lib.products.size(), 1);
+    QCOMPARE(snapshot("lib"), before);
+    // The file registers again as usual, and is listed without the marker.
+    QCOMPARE(regist(lib, path, true), 0);
+    QVERIFY(!QFileInfo::exists(storage + "/" + ProductMng::pendingMarkerName()));
+    ProductMng again;
+    QVERIFY(again.init("param", "lib"));
+    QVERIFY(again.ReadListFile());
+    QCOMPARE(again.products.size(), 2);
+    QVERIFY(QFileInfo::exists(storage + "/band4_image.bin"));
+}
+
+void TstDamagedProducts::onlyUnlistedFoldersOfEndedRegistrationsAreRemoved()
+{
+    QProcess sleeper;
+    sleeper.start("sleep", {"60"});
+    QVERIFY(sleeper.waitForStarted());
+    // The id of a child that has ended (read while it ran).
+    QProcess ended;
+    ended.start("true", QStringList());
+    QVERIFY(ended.waitForStarted());
+    const QByteArray gone = QByteArray::number(ended.processId());
+    QVERIFY(ended.waitForFinished());
+    const QByteArray live = QByteArray::number(sleeper.processId());
+    const QString marker = ProductMng::pendingMarkerName();
+    struct Folder {
+        QString dir;
+        QByteArray marker; // empty: none
+        bool stays;
+        QStringList left; // what stays inside when the folder stays
+    };
+    const QList<Folder> folders{
+        {"lib/2011/01/02/GONE", gone + "\nwhole\nband1_image.bin\n", false, {}},
+        {"lib/2011/01/02/LIVE", live + "\nwhole\nband1_image.bin\n", true, {marker, "band1_image.bin"}},
+        {"lib/2011/01/02/NOMARK", {}, true, {"band1_image.bin"}},
+        {"lib/2011/01/02/LISTED", gone + "\nwhole\nband1_image.bin\n", true, {"band1_image.bin"}},
+        {"lib/2011/01/02/MERGED", gone + "\nentries\nband1_image.bin\n", true, {"mine.h5"}},
+        {"lib/2011/01/02/BROKEN", "not a marker", true, {marker, "band1_image.bin"}},
+        {"lib/2011/01/SHALLOW", gone + "\nwhole\n", true, {marker, "band1_image.bin"}},
+    };
+    for (const Folder &f : folders) {
+        QVERIFY(QDir().mkpath(f.dir));
+        QVERIFY(Fixture::writeBytes(f.dir + "/band1_image.bin", "x"));
+        if (!f.marker.isEmpty())
+            QVERIFY(Fixture::writeBytes(f.dir + "/" + marker, f.marker));
+    }
+    QVERIFY(Fixture::writeBytes("lib/2011/01/02/MERGED/mine.h5", "the user's"));
+    // Another product of the same day, listed, keeps the day folder; a
+    // folder of its own day goes with its emptied date folders.
+    QVERIFY(QDir().mkpath("lib/2012/05/06/ALONE"));
+    QVERIFY(Fixture::writeBytes("lib/2012/05/06/ALONE/" + marker, gone + "\nwhole\n"));
+    QVERIFY(Fixture::writeBytes("lib/2012/05/06/ALONE/band1_image.bin", "x"));
+    QVERIFY(Fixture::writeBytes("lib/product_list.csv",
+                                "header\n20,LISTED.h5,,,TALIR2,CAI2,3,1,-999,1,6,CLDD,lib/2011/01/02/LISTED,x,\n"));
+
+    ProductMng lib;
+    QVERIFY(lib.init("param", "lib"));
+    QVERIFY(lib.ReadListFile());
+    QCOMPARE(lib.products.size(), 1);
+    for (const Folder &f : folders) {
+        QCOMPARE(QFileInfo::exists(f.dir), f.stays);
+        if (f.stays)
+            QCOMPARE(Fixture::entriesOf(f.dir), f.left);
+    }
+    QVERIFY(!QFileInfo::exists("lib/2012"));
     sleeper.kill();
     sleeper.waitForFinished();
 }

@@ -158,6 +158,9 @@ private slots:
     void registerByLink();
     void restartRestoresTheLibrary();
     void deleteProduct();
+    void deletionRemovesTheFoldersItEmptied();
+    void longestNamesRegister_data();
+    void longestNamesRegister();
     void failureCodes_data();
     void failureCodes();
     void cancelAtEachCheck_data();
@@ -346,7 +349,9 @@ void TstProductLibrary::deleteProduct()
     QVERIFY(!lib.DelProduct(m_name.toLower()));
     QVERIFY(lib.DelProduct(m_name));
     QVERIFY(!QFileInfo::exists(storage));
-    QVERIFY(QFileInfo::exists("lib/2010/03/05"));
+    // The date folders it emptied go with it; the storage root stays.
+    QVERIFY(!QFileInfo::exists("lib/2010"));
+    QVERIFY(QFileInfo(QStringLiteral("lib")).isDir());
     QVERIFY(QFileInfo::exists(path));
     QVERIFY(lib.products.isEmpty());
     QVERIFY(!lib.isRegiProduct(m_name));
@@ -362,6 +367,90 @@ void TstProductLibrary::deleteProduct()
     QVERIFY(QDir(storage).removeRecursively());
     QVERIFY(lib.DelProduct(m_name));
     QCOMPARE(readBytes("lib/product_list.csv"), HEADER);
+}
+
+void TstProductLibrary::deletionRemovesTheFoldersItEmptied()
+{
+    // Two products in one day folder, one on another day of that month, one
+    // in another year.
+    const QString a = Fixture::t1l1bcaiFileName("20100305", 1, 1);
+    const QString b = Fixture::t1l1bcaiFileName("20100305", 2, 2);
+    const QString c = Fixture::t1l1bcaiFileName("20100306", 3, 3);
+    const QString d = Fixture::t1l1bcaiFileName("20110101", 4, 4);
+    ProductMng lib;
+    QVERIFY(lib.init("param", "lib"));
+    QVERIFY(lib.ReadListFile());
+    for (const QString &name : {a, b, c, d})
+        QCOMPARE(regist(lib, input(name), false), 0);
+
+    // A sibling keeps the day folder.
+    QVERIFY(lib.DelProduct(a));
+    QCOMPARE(entries("lib/2010/03/05"), QStringList{baseOf(b)});
+    // The last of the day takes the day folder; the month keeps the other day.
+    QVERIFY(lib.DelProduct(b));
+    QVERIFY(!QFileInfo::exists("lib/2010/03/05"));
+    QCOMPARE(entries("lib/2010/03"), QStringList{"06"});
+    // The last of the year takes day, month and year.
+    QVERIFY(lib.DelProduct(c));
+    QCOMPARE(entries("lib"), (QStringList{"2011", "product_list.csv"}));
+    // A folder that holds something else stays.
+    QVERIFY(Fixture::writeBytes("lib/2011/01/note.txt", "mine"));
+    QVERIFY(lib.DelProduct(d));
+    QCOMPARE(entries("lib/2011/01"), QStringList{"note.txt"});
+    QCOMPARE(entries("lib"), (QStringList{"2011", "product_list.csv"}));
+
+    // An emptied storage root itself is never removed.
+    QVERIFY(QFile::remove("lib/2011/01/note.txt"));
+    QVERIFY(QDir("lib/2011").removeRecursively());
+    QCOMPARE(regist(lib, input(a), true), 0);
+    QVERIFY(QFile::remove("lib/product_list.csv"));
+    QVERIFY(lib.DelProduct(a));
+    QCOMPARE(entries("lib"), QStringList{"product_list.csv"});
+}
+
+void TstProductLibrary::longestNamesRegister_data()
+{
+    QTest::addColumn<bool>("copy");
+    QTest::newRow("copy") << true;
+    QTest::newRow("link") << false;
+}
+
+void TstProductLibrary::longestNamesRegister()
+{
+    // A file name of 255 bytes, the longest a file system takes: its
+    // storage folder (the name without ".h5") fits, and so must the folder
+    // it is made in.
+    QFETCH(bool, copy);
+    const QString plain = Fixture::t1l1bcaiFileName("20100305", 123, 45, QString());
+    const QString name = plain + QString(255 - plain.size() - 3, QLatin1Char('x')) + ".h5";
+    QCOMPARE(QFile::encodeName(name).size(), 255);
+    const QString path = input(name);
+    QVERIFY(QFileInfo::exists(path));
+    const QString storage = storageOf(name);
+    {
+        ProductMng lib;
+        QVERIFY(lib.init("param", "lib"));
+        QVERIFY(lib.ReadListFile());
+        QCOMPARE(regist(lib, path, copy), 0);
+        QCOMPARE(lib.products.size(), 1);
+        QCOMPARE(lib.products.first()->storagePath, storage);
+        QCOMPARE(entries("lib/2010/03/05"), QStringList{baseOf(name)});
+        QStringList files{"band1_image.bin", "band2_image.bin", "band3_image.bin", "band4_image.bin", "prodInfo.xml"};
+        if (copy)
+            files.prepend(name);
+        QCOMPARE(entries(storage), files);
+    }
+    ProductMng lib;
+    QVERIFY(lib.init("param", "lib"));
+    QVERIFY(lib.ReadListFile());
+    QCOMPARE(lib.products.size(), 1);
+    QCOMPARE(lib.products.first()->fileName, name);
+    QCOMPARE(lib.products.first()->fileFullName, copy ? storage + "/" + name : path);
+    // Registered again over itself, and deleted.
+    QVERIFY(lib.DelProduct(name));
+    QCOMPARE(regist(lib, path, copy), 0);
+    QVERIFY(lib.DelProduct(name));
+    QCOMPARE(entries("lib"), QStringList{"product_list.csv"});
 }
 
 void TstProductLibrary::failureCodes_data()
