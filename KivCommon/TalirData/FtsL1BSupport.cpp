@@ -35,7 +35,7 @@ int FtsL1BSupport::readPositions(const hid_t &fileId, const char *latPath, const
     QVector<qint64> latDims;
     QVector<qint64> lonDims;
     if (tlkfuncReadDims(fileId, latPath, latDims) != 0 || tlkfuncReadDims(fileId, lonPath, lonDims) != 0
-        || latDims != lonDims) {
+        || !(ProductInfo::holdsLayout(latDims, lonDims) || ProductInfo::holdsLayout(lonDims, latDims))) {
         qDebug() << "read err :Lat/Lon shape" << latDims << lonDims;
         return RESULT_READ;
     }

@@ -79,7 +79,9 @@ struct GridImageSpec {
     // Layer selection of a multi-layer dataset; layerCount 0 reads it whole.
     int layer = 0;
     int layerCount = 0;
-    // Extents the dataset must have; empty: not checked.
+    // Extents whose values in their order the dataset must hold (the same
+    // extents or a flat list of as many, ProductInfo::holdsLayout); empty:
+    // not checked.
     QVector<qint64> shape;
     // Values made by the class; set: the dataset is not read.
     GridValueSource values;
@@ -102,6 +104,9 @@ struct GridImageSpec {
     // Only the first sampleCount samples are placed (the positions and the
     // values may hold more, never fewer); -1: one position per value.
     qint64 sampleCount = -1;
+    // The values may hold fewer than the positions, the samples beyond them
+    // then having no data, or more, which are not placed.
+    bool valuesMayEndEarly = false;
 
     // Name of the image file inside the product's storage directory.
     QString outputName;

@@ -111,21 +111,42 @@ int ProductInfo::checkObsDates(const QString &format) const
     return RESULT_OK;
 }
 
+bool ProductInfo::holdsLayout(QVector<qint64> dims, QVector<qint64> shape)
+{
+    for (QVector<qint64> *v : {&dims, &shape})
+        while (!v->isEmpty() && v->last() == 1)
+            v->removeLast();
+    if (shape.isEmpty())
+        return dims.isEmpty();
+    qint64 merged = 1;
+    for (int k = 0; k < shape.size(); ++k) {
+        merged *= shape.at(k);
+        if (dims.size() == shape.size() - k && dims.first() == merged
+            && std::equal(dims.cbegin() + 1, dims.cend(), shape.cbegin() + k + 1))
+            return true;
+    }
+    return false;
+}
+
 bool ProductInfo::hasShape(const hid_t &fileId, const char *path, const QVector<qint64> &shape)
 {
     QVector<qint64> dims;
-    if (tlkfuncReadDims(fileId, path, dims) != 0 || dims != shape) {
+    if (tlkfuncReadDims(fileId, path, dims) != 0 || !holdsLayout(dims, shape)) {
         qDebug() << "read err : shape of" << path << dims << "expected" << shape;
         return false;
     }
     return true;
 }
 
-bool ProductInfo::holdsOneValue(const hid_t &fileId, const char *path)
+bool ProductInfo::holdsCount(const hid_t &fileId, const char *path)
 {
     QVector<qint64> dims;
-    if (tlkfuncReadDims(fileId, path, dims) != 0 || !(dims.isEmpty() || dims == QVector<qint64>{1})) {
-        qDebug() << "read err : shape of" << path << dims << "expected one value";
+    qint64 n = 1;
+    const bool read = tlkfuncReadDims(fileId, path, dims) == 0;
+    for (const qint64 d : qAsConst(dims))
+        n *= d;
+    if (!read || n < 1) {
+        qDebug() << "read err : shape of" << path << dims << "expected a count";
         return false;
     }
     return true;
@@ -624,7 +645,7 @@ int ProductInfo::GridTableRun::readValues(const GridImageSpec &spec, GridValues 
     }
     if (!spec.shape.isEmpty()) {
         QVector<qint64> dims;
-        if (tlkfuncReadDims(m_fileId, spec.dataset.constData(), dims) != 0 || dims != spec.shape) {
+        if (tlkfuncReadDims(m_fileId, spec.dataset.constData(), dims) != 0 || !holdsLayout(dims, spec.shape)) {
             qDebug() << spec.logName << "read err : shape of" << spec.dataset << dims << "expected" << spec.shape;
             return RESULT_READ;
         }
@@ -712,7 +733,7 @@ int ProductInfo::GridTableRun::checkSizes(const GridImageSpec &spec, const GridV
     // One position per value, or, with a count, at least that many of each:
     // a product whose geolocation and values differ in size cannot say where
     // its values lie.
-    const bool ok = count < 0 ? n == positions : positions >= count && n >= count;
+    const bool ok = spec.valuesMayEndEarly || (count < 0 ? n == positions : positions >= count && n >= count);
     if (!ok) {
         qDebug() << spec.logName << "read err : size of values" << n << "and positions" << positions << "differ";
         return RESULT_READ;
@@ -765,7 +786,7 @@ int ProductInfo::GridTableRun::run(const QVector<GridImageSpec> &table)
                 const qint64 count = spec.sampleCount;
                 const qint64 positions = std::min(m_sharedLat.size(), m_sharedLon.size());
                 if (m_sharedLat.size() != m_sharedLon.size()
-                    || (count < 0 ? n != positions : positions < count || n < count)) {
+                    || (!spec.valuesMayEndEarly && (count < 0 ? n != positions : positions < count || n < count))) {
                     qDebug() << spec.logName << "read err : size of values" << n << "and positions" << positions
                              << "differ";
                     return RESULT_READ;

@@ -100,6 +100,12 @@ public:
     // the format's own character wherever it has a separator. Text after
     // the format's length is not looked at.
     static bool isDateText(const QString &text, const QString &format);
+    // True when a dataset of the extents dims holds the elements of an
+    // array of the extents shape in their order: the same extents, or the
+    // leading ones merged into one (a flat list of lines x pixels values,
+    // records of ten values per pixel stored [lines x pixels][10]). Extents
+    // of 1 at the end of either do not count (N values for N x 1).
+    static bool holdsLayout(QVector<qint64> dims, QVector<qint64> shape);
 
     // Index of the sample nearest to the point among the candidates of its
     // cell; false when the cell is empty or a candidate lies beyond lat/lon.
@@ -211,14 +217,15 @@ protected:
     int checkObsDates(const QString &format = dateTextFormat()) const;
 
     // Shape checks a class makes before it reads, so that values, positions
-    // and counts agree in shape and not only in number (a transposed or
-    // flat array has the right number of elements). True when the dataset
-    // has exactly these extents; false, after a debug line "read err :
+    // and counts agree in layout and not only in number (a transposed array
+    // has the right number of elements and puts them in the wrong places).
+    // True when the dataset holds the values of an array of these extents
+    // in their order (see holdsLayout); false, after a debug line "read err :
     // shape of" naming it, when it has others or cannot be asked.
     static bool hasShape(const hid_t &fileId, const char *path, const QVector<qint64> &shape);
-    // True when the dataset holds one value: a scalar, or one element of
-    // rank 1.
-    static bool holdsOneValue(const hid_t &fileId, const char *path);
+    // True when the dataset holds a count: a scalar, or an array of at least
+    // one element, whose first element is the count.
+    static bool holdsCount(const hid_t &fileId, const char *path);
 
     // Sets a progress value and tells whether the user cancelled.
     static bool progressCanceled(CstmForm::ProgressThreadDialog &dialog, int value);

@@ -41,16 +41,16 @@ void T1L1BCAIProductInfo::setLinePixels(int lines, int pixels)
 
 int T1L1BCAIProductInfo::getPixelLineNum(hid_t fileId)
 {
-    // Each count is one value: a list of counts says nothing about the image.
+    // A count is the first value of its dataset.
     QVector<short> value;
-    if (!holdsOneValue(fileId, m_numPixelPath) || tlkfuncReadi2s(fileId, m_numPixelPath, value) != 0
+    if (!holdsCount(fileId, m_numPixelPath) || tlkfuncReadi2s(fileId, m_numPixelPath, value) != 0
         || value.isEmpty()) {
         qDebug() << "read err :pixel";
         return RESULT_READ;
     }
     m_pixels = value.first();
     value.clear();
-    if (!holdsOneValue(fileId, m_numLinePath) || tlkfuncReadi2s(fileId, m_numLinePath, value) != 0
+    if (!holdsCount(fileId, m_numLinePath) || tlkfuncReadi2s(fileId, m_numLinePath, value) != 0
         || value.isEmpty()) {
         qDebug() << "read err :line";
         return RESULT_READ;

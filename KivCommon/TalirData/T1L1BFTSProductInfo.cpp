@@ -53,9 +53,9 @@ int T1L1BFTSProductInfo::getObsPoint(hid_t fileId)
         {m_numPointsTirPath, &m_accessor.soundingNumTIR, "read err :soundingNum_TIR"},
     };
     for (const auto &c : counts) {
-        // Each count is one value.
+        // A count is the first value of its dataset.
         int value = 0;
-        const int r = holdsOneValue(fileId, c.path) ? tlkfuncReadi4s(fileId, c.path, value) : RESULT_NG;
+        const int r = holdsCount(fileId, c.path) ? tlkfuncReadi4s(fileId, c.path, value) : RESULT_NG;
         if (r != 0) {
             qDebug() << c.log << r;
             return RESULT_READ;

@@ -37,8 +37,8 @@ int T1L2CAICLDMProductInfo::writeMetaData(int)
 int T1L2CAICLDMProductInfo::getPixelLineNum(hid_t fileId)
 {
     for (const auto &count : {qMakePair(m_numLinePath, &m_numLine), qMakePair(m_numPixelPath, &m_numPixel)}) {
-        // Each count is one value: a list of counts says nothing of the image.
-        const int r = holdsOneValue(fileId, count.first) ? tlkfuncReadi2s(fileId, count.first, *count.second) : RESULT_NG;
+        // A count is the first value of its dataset.
+        const int r = holdsCount(fileId, count.first) ? tlkfuncReadi2s(fileId, count.first, *count.second) : RESULT_NG;
         if (r != 0) {
             qDebug() << "fail to read" << count.first << "ret:" << r;
             return RESULT_READ;

@@ -41,12 +41,12 @@ qint64 T1L2FTSProductInfo::rowLength(hid_t fileId) const
         qDebug() << "Error: m_data.size() % numScan != 0, something is wrong";
         return -1;
     }
-    // The values are rows, one per scan (a single value per scan may be a
-    // list of scans): a flat list of rows, or rows of other scans, would put
+    // The values are rows, one per scan, or one flat list of them (a single
+    // value per scan may be a list of scans): rows of other scans would put
     // the values of one scan at another.
     QVector<qint64> dims;
     if (tlkfuncReadDims(fileId, m_dataPath.toUtf8().constData(), dims) != 0 || dims.isEmpty()
-        || dims.first() != scans) {
+        || (dims.size() > 1 && dims.first() != scans)) {
         qDebug() << "read err : shape of" << m_dataPath << dims << "for" << scans << "scans";
         return -1;
     }
@@ -114,8 +114,8 @@ int T1L2FTSProductInfo::readProduct(hid_t fileId, CstmForm::ProgressThreadDialog
 
     if (progressCanceled(dialog, 25))
         return RESULT_CANCELED;
-    // The count is one value: a list of counts says nothing of the scans.
-    const int r = holdsOneValue(fileId, m_numScanPath) ? tlkfuncReadi4s(fileId, m_numScanPath, numScan) : RESULT_NG;
+    // The count is the first value of its dataset.
+    const int r = holdsCount(fileId, m_numScanPath) ? tlkfuncReadi4s(fileId, m_numScanPath, numScan) : RESULT_NG;
     if (r != 0) {
         qDebug() << "read err :numScan ret: " << r;
         return RESULT_READ;

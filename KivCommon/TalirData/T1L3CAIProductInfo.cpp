@@ -65,13 +65,33 @@ int T1L3CAIProductInfo::setLatLon(hid_t fileId, QVector<float> &lat, QVector<flo
     return RESULT_OK;
 }
 
+bool T1L3CAIProductInfo::holdsGridRows(hid_t fileId, const char *path) const
+{
+    QVector<qint64> dims;
+    if (tlkfuncReadDims(fileId, path, dims) == 0) {
+        while (dims.size() > 1 && dims.last() == 1)
+            dims.removeLast();
+        if (dims.size() == 1 || (dims.size() == 2 && dims.at(1) == m_pixel))
+            return true;
+    }
+    qDebug() << "read err : shape of" << path << dims << "expected rows of" << m_pixel;
+    return false;
+}
+
 int T1L3CAIProductInfo::writeGridTable(hid_t fileId, const QVector<GridImageSpec> &table, float step,
                                        double cellSize, CstmForm::ProgressThreadDialog &dialog)
 {
     // Every value dataset is checked before the positions are made: a
-    // dataset of another size would place its values at the wrong points.
-    if (!tableHoldsGrid(fileId, table))
+    // dataset of another layout would place its values at the wrong points.
+    // Its length is not compared: a grid point beyond its values has none.
+    if (checkGridCounts() != 0)
         return RESULT_READ;
+    QVector<GridImageSpec> rows = table;
+    for (GridImageSpec &spec : rows) {
+        if (!spec.values && !holdsGridRows(fileId, spec.dataset.constData()))
+            return RESULT_READ;
+        spec.valuesMayEndEarly = true;
+    }
     QVector<float> lat;
     QVector<float> lon;
     const int r = setLatLon(fileId, lat, lon, step);
@@ -79,7 +99,7 @@ int T1L3CAIProductInfo::writeGridTable(hid_t fileId, const QVector<GridImageSpec
         qDebug() << "failt to set latlonMap ret: " << r;
         return RESULT_READ;
     }
-    return writeGridImages(fileId, table, lat, lon, cellSize, dialog, level3RunOptions());
+    return writeGridImages(fileId, rows, lat, lon, cellSize, dialog, level3RunOptions());
 }
 
 } // namespace TalirData

@@ -31,13 +31,20 @@ protected:
     T1L3CAIProductInfo();
 
     // Runs a table of images over the product grid: checks that every value
-    // dataset holds one value per grid point, makes the positions with the
-    // step and resamples with lookup cells of cellSize. The positions are
-    // freed when it returns. 0 or a code of writeGridImages.
+    // dataset lays its values out by the rows of the grid, makes the
+    // positions with the step and resamples with lookup cells of cellSize.
+    // A dataset may end before the grid does (the grid points beyond it
+    // have no data) or go on after it (what lies beyond is not placed).
+    // The positions are freed when it returns. 0 or a code of
+    // writeGridImages.
     int writeGridTable(hid_t fileId, const QVector<GridImageSpec> &table, float step, double cellSize,
                        CstmForm::ProgressThreadDialog &dialog);
 
 private:
+    // True when the dataset is a flat list, or rows of m_pixel values (as
+    // many rows as it holds); false for another layout, which would put its
+    // values at other grid points.
+    bool holdsGridRows(hid_t fileId, const char *path) const;
     // One bound: the first string of the dataset as a number within
     // -limit..limit; false when it is none.
     static bool readBound(hid_t fileId, const char *path, double limit, float &value);

@@ -40,7 +40,7 @@ int T1L3CAITRCLProductInfo::getPixelLineNum(hid_t fileId)
     for (const auto &count : {qMakePair(&m_numLatPath, &m_line), qMakePair(&m_numLonPath, &m_pixel)}) {
         short value = 0;
         const QByteArray path = count.first->toUtf8();
-        const int r = holdsOneValue(fileId, path.constData()) ? tlkfuncReadi2s(fileId, path.constData(), value)
+        const int r = holdsCount(fileId, path.constData()) ? tlkfuncReadi2s(fileId, path.constData(), value)
                                                               : RESULT_NG;
         if (r != 0) {
             qDebug() << "read err: " << *count.first << " ret: " << r;

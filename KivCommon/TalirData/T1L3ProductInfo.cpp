@@ -51,8 +51,8 @@ int T1L3ProductInfo::getPixelLineNum(hid_t fileId)
 {
     for (const auto &count : {qMakePair(&m_numLatPath, &m_line), qMakePair(&m_numLonPath, &m_pixel)}) {
         const QByteArray path = count.first->toUtf8();
-        // Each count is one value: a list of counts says nothing of the grid.
-        const int r = holdsOneValue(fileId, path.constData()) ? tlkfuncReadi4s(fileId, path.constData(), *count.second)
+        // A count is the first value of its dataset.
+        const int r = holdsCount(fileId, path.constData()) ? tlkfuncReadi4s(fileId, path.constData(), *count.second)
                                                               : RESULT_NG;
         if (r != 0) {
             qDebug() << "read err: " << *count.first << " ret: " << r;

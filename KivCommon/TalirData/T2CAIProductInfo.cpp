@@ -37,7 +37,7 @@ void T2CAIProductInfo::setBand()
 
 int T2CAIProductInfo::readCount(hid_t fileId, const char *path, int &count, const char *what)
 {
-    if (!holdsOneValue(fileId, path) || tlkfuncReadi4s(fileId, path, count) != 0) {
+    if (!holdsCount(fileId, path) || tlkfuncReadi4s(fileId, path, count) != 0) {
         qDebug().noquote() << QStringLiteral("read err :") + QLatin1String(what);
         return RESULT_READ;
     }

@@ -30,7 +30,7 @@ int T2L1BFTSCOMProductInfo::getLatLon(hid_t fileId)
 int T2L1BFTSCOMProductInfo::getObsPoint(hid_t fileId)
 {
     int count = 0;
-    const int r = holdsOneValue(fileId, m_numImagesPath) ? tlkfuncReadi4s(fileId, m_numImagesPath, count) : RESULT_NG;
+    const int r = holdsCount(fileId, m_numImagesPath) ? tlkfuncReadi4s(fileId, m_numImagesPath, count) : RESULT_NG;
     if (r != 0) {
         qDebug() << "read err :m_soundingNum_CAM ret=" << r;
         return RESULT_READ;

@@ -64,7 +64,7 @@ int T2L1BFTSProductInfo::getLatLon(hid_t fileId)
 int T2L1BFTSProductInfo::getObsPoint(hid_t fileId)
 {
     int count = 0;
-    const int r = holdsOneValue(fileId, m_numSoundingsPath) ? tlkfuncReadi4s(fileId, m_numSoundingsPath, count)
+    const int r = holdsCount(fileId, m_numSoundingsPath) ? tlkfuncReadi4s(fileId, m_numSoundingsPath, count)
                                                              : RESULT_NG;
     if (r != 0) {
         qDebug() << "read err :soundingNum ret=" << r;

@@ -38,9 +38,11 @@ int T2L2FTSProductInfo::getLatLon(hid_t fileId)
         qDebug() << "read err :Lon";
         return RESULT_READ;
     }
-    // One latitude and one longitude per sounding.
+    // One latitude and one longitude per sounding, laid out alike.
     QVector<qint64> latShape;
-    if (tlkfuncReadDims(fileId, m_latPath, latShape) != 0 || !hasShape(fileId, m_lonPath, latShape)) {
+    QVector<qint64> lonShape;
+    if (tlkfuncReadDims(fileId, m_latPath, latShape) != 0 || tlkfuncReadDims(fileId, m_lonPath, lonShape) != 0
+        || !(holdsLayout(lonShape, latShape) || holdsLayout(latShape, lonShape))) {
         qDebug() << "read err :Lat/Lon" << m_lat.size() << m_lon.size();
         return RESULT_READ;
     }
@@ -49,7 +51,7 @@ int T2L2FTSProductInfo::getLatLon(hid_t fileId)
 
 int T2L2FTSProductInfo::getObsPoint(hid_t fileId)
 {
-    const int r = holdsOneValue(fileId, m_numSoundingPath) ? tlkfuncReadi4s(fileId, m_numSoundingPath, m_soundingNum)
+    const int r = holdsCount(fileId, m_numSoundingPath) ? tlkfuncReadi4s(fileId, m_numSoundingPath, m_soundingNum)
                                                             : RESULT_NG;
     if (r != 0) {
         qDebug() << "read err :numScan ret: " << r;
@@ -66,8 +68,9 @@ GridImageSpec T2L2FTSProductInfo::quantityRow(const char *dataset, GridElement e
     spec.stored = element;
     spec.image = element;
     spec.fillValues = invalid;
-    // One value per position: a dataset of another shape (transposed,
-    // flat, of other soundings) is refused before anything is written. The
+    // One value per position (N values, or N x 1): a dataset of another
+    // layout (transposed, of other soundings) is refused before anything is
+    // written. The
     // count says how many of the soundings are placed; positions and values
     // holding fewer are refused as well.
     spec.shape = {qint64(m_lat.size())};

@@ -154,6 +154,8 @@ private slots:
     void writesTheBandsOfAView();
     void readFailures_data();
     void readFailures();
+    void layoutsOfTheBandImages_data();
+    void layoutsOfTheBandImages();
     void cancelInBandTwo();
     void metaDataRoundTrip();
     void metaDataReading_data();
@@ -363,6 +365,43 @@ void TstT2L1ACAIProduct::readFailures()
     QVERIFY(r);
     r->parameterPath = parameters;
     expectFailedRead(*r, -300, progress);
+}
+
+void TstT2L1ACAIProduct::layoutsOfTheBandImages_data()
+{
+    QTest::addColumn<QStringList>("flat");
+    QTest::addColumn<QStringList>("transposed");
+    QTest::addColumn<int>("result");
+    const QStringList none;
+    // As one list of all the pixels, in their order: the same images.
+    QTest::newRow("fine and coarse bands flat") << QStringList{"/ImageData/band2", "/ImageData/band5"} << none << 0;
+    QTest::newRow("a band transposed") << none << QStringList{"/ImageData/band3"} << -300;
+}
+
+void TstT2L1ACAIProduct::layoutsOfTheBandImages()
+{
+    QFETCH(QStringList, flat);
+    QFETCH(QStringList, transposed);
+    QFETCH(int, result);
+    QMap<QString, QByteArray> written;
+    {
+        auto plain = record(13, product());
+        QVERIFY(plain);
+        QCOMPARE(readProduct(*plain).result, 0);
+        written = filesOf(plain->storagePath);
+        QCOMPARE(written.size(), 5);
+        QVERIFY(QDir(plain->storagePath).removeRecursively());
+    }
+    Fixture::T2L1ACAIProduct p = product();
+    for (const QString &f : flat)
+        p.edits.flat.insert(f);
+    for (const QString &t : transposed)
+        p.edits.transposed.insert(t);
+    auto r = record(13, p);
+    QVERIFY(r);
+    QCOMPARE(readProduct(*r).result, result);
+    if (result == 0)
+        QCOMPARE(filesOf(r->storagePath), written);
 }
 
 void TstT2L1ACAIProduct::cancelInBandTwo()

@@ -346,11 +346,20 @@ void TstT2L1BCAIProduct::countsMustAgreeWithTheLists_data()
                                    "/ImageData_FWD/band01", "/ImageData_FWD/band02", "/ImageData_FWD/band03",
                                    "/ImageData_FWD/band04", "/ImageData_FWD/band05"}
         << none << -300;
-    // Or as one list of all the pixels.
+    // As one list of all the pixels, in their order: the same images.
     QTest::newRow("lists flat") << Counts{} << none
                                 << QStringList{"/ImageGeometry/latitude_BWD", "/ImageGeometry/longitude_BWD",
                                                "/ImageData_BWD/band06"}
-                                << -300;
+                                << 0;
+    QTest::newRow("every list flat")
+        << Counts{} << none
+        << QStringList{"/ImageGeometry/latitude_FWD", "/ImageGeometry/longitude_FWD", "/ImageGeometry/latitude_BWD",
+                       "/ImageGeometry/longitude_BWD", "/ImageData_FWD/band01", "/ImageData_FWD/band02",
+                       "/ImageData_FWD/band03", "/ImageData_FWD/band04", "/ImageData_FWD/band05",
+                       "/ImageData_BWD/band06", "/ImageData_BWD/band07", "/ImageData_BWD/band08",
+                       "/ImageData_BWD/band09", "/ImageData_BWD/band10"}
+        << 0;
+    QTest::newRow("a band transposed") << Counts{} << QStringList{"/ImageData_BWD/band08"} << none << -300;
 }
 
 void TstT2L1BCAIProduct::countsMustAgreeWithTheLists()
@@ -359,6 +368,15 @@ void TstT2L1BCAIProduct::countsMustAgreeWithTheLists()
     QFETCH(QStringList, transposed);
     QFETCH(QStringList, flat);
     QFETCH(int, result);
+    // The images of the product as written.
+    QMap<QString, QByteArray> written;
+    {
+        auto plain = record();
+        QVERIFY(plain);
+        QCOMPARE(readProduct(*plain).result, 0);
+        written = filesOf(plain->storagePath);
+        QVERIFY(QDir(plain->storagePath).removeRecursively());
+    }
     Fixture::T2L1BCAIProduct p;
     p.counts = counts;
     for (const QString &t : transposed)
@@ -368,7 +386,10 @@ void TstT2L1BCAIProduct::countsMustAgreeWithTheLists()
     auto r = record(p);
     QVERIFY(r);
     QCOMPARE(readProduct(*r).result, result);
-    QCOMPARE(entries(r->storagePath).size(), result == 0 ? 10 : 0);
+    if (result == 0)
+        QCOMPARE(filesOf(r->storagePath), written);
+    else
+        QCOMPARE(entries(r->storagePath), QStringList());
 }
 
 void TstT2L1BCAIProduct::cancelInBandThree()

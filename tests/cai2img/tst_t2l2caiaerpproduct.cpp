@@ -107,6 +107,7 @@ private slots:
     void readFailures();
     void countsMustAgreeWithTheLists_data();
     void countsMustAgreeWithTheLists();
+    void recordsOfTenValuesPerPixel();
     void cancelAfterTheImages();
     void registersAndReloads_data();
     void registersAndReloads();
@@ -162,8 +163,8 @@ void TstT2L2CAIAERPProduct::thicknesses_data()
     QTest::addColumn<QVector<float>>("values"); // elements 4, 6, 9 of fine, coarse, sea
     QTest::addColumn<QVector<float>>("aot");    // land550, ocean550, land1600, ocean1600; NaN: no data
     const float none = std::numeric_limits<float>::quiet_NaN();
-    QTest::newRow("the Part's pixel") << QVector<float>{0.2f, 0.1f, 2.0f, 0.3f, 0.05f, 3.0f, 0.4f, 0.02f, 4.0f}
-                                      << QVector<float>{0.15f, 0.17f, 0.2f, 0.3f};
+    QTest::newRow("no element a fill value") << QVector<float>{0.2f, 0.1f, 2.0f, 0.3f, 0.05f, 3.0f, 0.4f, 0.02f, 4.0f}
+                                            << QVector<float>{0.15f, 0.17f, 0.2f, 0.3f};
     // Sums of fill values are no aerosol.
     QTest::newRow("fine and coarse 550 fill") << QVector<float>{0.2f, -999.0f, 2.0f, 0.3f, -999.0f, 3.0f, 0.4f, 0.02f, 4.0f}
                                               << QVector<float>{none, none, 0.2f, 0.3f};
@@ -319,8 +320,39 @@ void TstT2L2CAIAERPProduct::countsMustAgreeWithTheLists_data()
     QTest::newRow("fewer") << 2 << 3 << none << none << -300;
     QTest::newRow("records transposed") << 4 << 3 << QStringList{"/AerosolProperty/aotFine"} << none << -300;
     QTest::newRow("usedData transposed") << 4 << 3 << QStringList{"/AerosolProperty/usedData"} << none << -300;
-    // A record as one list of all its values.
-    QTest::newRow("record flat") << 4 << 3 << none << QStringList{"/AerosolProperty/aotSea"} << -300;
+    // A record as one list of all its values, or every list flat: the same
+    // images.
+    QTest::newRow("record flat") << 4 << 3 << none << QStringList{"/AerosolProperty/aotSea"} << 0;
+    QTest::newRow("every list flat")
+        << 4 << 3 << none
+        << QStringList{"/AerosolProperty/usedData", "/ImageGeometry/latitude_FWD", "/ImageGeometry/longitude_FWD",
+                       "/ImageGeometry/latitude_BWD", "/ImageGeometry/longitude_BWD", "/AerosolProperty/aotFine",
+                       "/AerosolProperty/aotCoarse", "/AerosolProperty/aotSea", "/AerosolProperty/angstromEXP",
+                       "/AerosolProperty/bcMass", "/AerosolProperty/pm25"}
+        << 0;
+    QTest::newRow("positions transposed") << 4 << 3 << QStringList{"/ImageGeometry/latitude_BWD"} << none << -300;
+    QTest::newRow("a quantity transposed") << 4 << 3 << QStringList{"/AerosolProperty/pm25"} << none << -300;
+}
+
+void TstT2L2CAIAERPProduct::recordsOfTenValuesPerPixel()
+{
+    // Ten values per pixel, pixel after pixel: [pixels][10] holds them as
+    // well as [lines][pixels][10].
+    QMap<QString, QByteArray> written;
+    {
+        auto plain = record(product());
+        QVERIFY(plain);
+        QCOMPARE(readProduct(*plain).result, 0);
+        written = filesOf(plain->storagePath);
+        QVERIFY(QDir(plain->storagePath).removeRecursively());
+    }
+    Fixture::T2L2AERPProduct p = product();
+    for (const char *d : {"/AerosolProperty/aotFine", "/AerosolProperty/aotCoarse", "/AerosolProperty/aotSea"})
+        p.edits.pixelRows.insert(d);
+    auto r = record(p);
+    QVERIFY(r);
+    QCOMPARE(readProduct(*r).result, 0);
+    QCOMPARE(filesOf(r->storagePath), written);
 }
 
 void TstT2L2CAIAERPProduct::countsMustAgreeWithTheLists()
@@ -330,6 +362,15 @@ void TstT2L2CAIAERPProduct::countsMustAgreeWithTheLists()
     QFETCH(QStringList, transposed);
     QFETCH(QStringList, flat);
     QFETCH(int, result);
+    // The images of the product as written.
+    QMap<QString, QByteArray> written;
+    {
+        auto plain = record(product());
+        QVERIFY(plain);
+        QCOMPARE(readProduct(*plain).result, 0);
+        written = filesOf(plain->storagePath);
+        QVERIFY(QDir(plain->storagePath).removeRecursively());
+    }
     Fixture::T2L2AERPProduct p = product();
     // The counts as the file gives them; the lists stay 3 lines of 4.
     p.counts = {{"/FrameAttribute/numPixel", pixels}, {"/FrameAttribute/numLine", lines}};
@@ -340,7 +381,10 @@ void TstT2L2CAIAERPProduct::countsMustAgreeWithTheLists()
     auto r = record(p);
     QVERIFY(r);
     QCOMPARE(readProduct(*r).result, result);
-    QCOMPARE(entries(r->storagePath).size(), result == 0 ? 7 : 0);
+    if (result == 0)
+        QCOMPARE(filesOf(r->storagePath), written);
+    else
+        QCOMPARE(entries(r->storagePath), QStringList());
 }
 
 void TstT2L2CAIAERPProduct::cancelAfterTheImages()

@@ -299,31 +299,56 @@ void TstT2L2CAICLDDProduct::positionsMustAgreeWithTheCounts_data()
 {
     QTest::addColumn<Counts>("counts");
     QTest::addColumn<QStringList>("transposed");
+    QTest::addColumn<QStringList>("flat");
     QTest::addColumn<int>("result");
-    QTest::newRow("as written") << Counts{} << QStringList() << 0;
+    const QStringList none;
+    QTest::newRow("as written") << Counts{} << QStringList() << none << 0;
+    // As one list of all the samples, in their order: the same images.
+    QTest::newRow("positions and words flat")
+        << Counts{} << none
+        << QStringList{"/ImageGeometry/latitude_FWD", "/ImageGeometry/longitude_FWD", "/ImageGeometry/latitude_BWD",
+                       "/ImageGeometry/longitude_BWD", "/CloudDiscrimination/cloudDiscrimination_FWD",
+                       "/CloudDiscrimination/cloudDiscrimination_BWD"}
+        << 0;
     // Counts of fewer samples than the positions would place the words of
     // one line at the positions of another.
-    QTest::newRow("fewer pixels") << Counts{{"/FrameAttribute/numPixel_FWD", 3}} << QStringList() << -300;
-    QTest::newRow("more lines") << Counts{{"/FrameAttribute/numLine_BWD", 3}} << QStringList() << -300;
+    QTest::newRow("fewer pixels") << Counts{{"/FrameAttribute/numPixel_FWD", 3}} << QStringList() << none << -300;
+    QTest::newRow("more lines") << Counts{{"/FrameAttribute/numLine_BWD", 3}} << QStringList() << none << -300;
     QTest::newRow("swapped") << Counts{{"/FrameAttribute/numPixel_FWD", 3}, {"/FrameAttribute/numLine_FWD", 4}}
-                             << QStringList() << -300;
+                             << QStringList() << none << -300;
     QTest::newRow("positions transposed")
-        << Counts{} << QStringList{"/ImageGeometry/latitude_BWD", "/ImageGeometry/longitude_BWD"} << -300;
+        << Counts{} << QStringList{"/ImageGeometry/latitude_BWD", "/ImageGeometry/longitude_BWD"} << none
+        << -300;
 }
 
 void TstT2L2CAICLDDProduct::positionsMustAgreeWithTheCounts()
 {
     QFETCH(Counts, counts);
     QFETCH(QStringList, transposed);
+    QFETCH(QStringList, flat);
     QFETCH(int, result);
+    // The images of the product as written.
+    QMap<QString, QByteArray> written;
+    {
+        auto plain = record(product());
+        QVERIFY(plain);
+        QCOMPARE(readProduct(*plain).result, 0);
+        written = filesOf(plain->storagePath);
+        QVERIFY(QDir(plain->storagePath).removeRecursively());
+    }
     Fixture::T2L2CLDDProduct p = product();
     p.counts = counts;
     for (const QString &t : transposed)
         p.edits.transposed.insert(t);
+    for (const QString &f : flat)
+        p.edits.flat.insert(f);
     auto r = record(p);
     QVERIFY(r);
     QCOMPARE(readProduct(*r).result, result);
-    QCOMPARE(entries(r->storagePath).size(), result == 0 ? 8 : 0);
+    if (result == 0)
+        QCOMPARE(filesOf(r->storagePath), written);
+    else
+        QCOMPARE(entries(r->storagePath), QStringList());
 }
 
 void TstT2L2CAICLDDProduct::cancelBeforeTheImages()

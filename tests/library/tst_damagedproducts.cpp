@@ -141,12 +141,16 @@ T1L1BCAIProduct damaged(const QString &key)
     // Shapes that disagree with the counts.
     } else if (key == "latitudes transposed") {
         replace(lat, [values](H5File &f) { return f.write<float>("/Data/geolocation/latitude", {8, 6}, values); });
-    } else if (key == "latitudes flat") {
-        replace(lat, [values](H5File &f) { return f.write<float>("/Data/geolocation/latitude", {48}, values); });
     } else if (key == "longitudes of rank 3") {
         replace(lon, [values](H5File &f) { return f.write<float>("/Data/geolocation/longitude", {1, 6, 8}, values); });
-    } else if (key == "radiance flat") {
-        replace(band2, [values](H5File &f) { return f.write<float>("/Data/radiance/band2Radiance", {48}, values); });
+    } else if (key == "radiance one line short") {
+        replace(band2, [values](H5File &f) {
+            return f.write<float>("/Data/radiance/band2Radiance", {5, 8}, std::vector<float>(40, 35.5f));
+        });
+    } else if (key == "radiance flat, one value short") {
+        replace(band2, [values](H5File &f) {
+            return f.write<float>("/Data/radiance/band2Radiance", {47}, std::vector<float>(47, 35.5f));
+        });
     } else if (key == "radiance of rank 3") {
         replace(band2, [values](H5File &f) { return f.write<float>("/Data/radiance/band2Radiance", {2, 3, 8}, values); });
     } else if (key == "pixel and line counts swapped") {
@@ -156,9 +160,9 @@ T1L1BCAIProduct damaged(const QString &key)
             return f.write<int16_t>("/frameAttribute/numPixel", {1}, {6})
                 && f.write<int16_t>("/frameAttribute/numLine", {1}, {8});
         };
-    } else if (key == "pixel count a list of two") {
+    } else if (key == "pixel count of no value") {
         replace("/frameAttribute/numPixel",
-                [](H5File &f) { return f.write<int16_t>("/frameAttribute/numPixel", {2}, {8, 8}); });
+                [](H5File &f) { return f.write<int16_t>("/frameAttribute/numPixel", {0}, {}); });
     } else if (key == "band chunked, no chunk written") {
         replace(band2, [](H5File &f) {
             Fixture::DatasetOptions o;
@@ -226,6 +230,8 @@ private slots:
     void refusedAndLibraryUnchanged_data();
     void refusedAndLibraryUnchanged();
     void variableLengthTimesGiveBothDates();
+    void layoutsOfTheSameValuesRegisterTheSameImages_data();
+    void layoutsOfTheSameValuesRegisterTheSameImages();
     void killedRegistrationLeavesOnlyStaging();
     void onlyStaleStagingIsRemoved();
     void killedBeforeListingLeavesNothingUnlisted_data();
@@ -284,12 +290,12 @@ void TstDamagedProducts::refusedAndLibraryUnchanged_data()
         {"date: 2010-03-05 01:03:30,000", date},
         {"date: 2010-O3-05 01:03:30.000", date},
         {"latitudes transposed", shape},
-        {"latitudes flat", shape},
         {"longitudes of rank 3", shape},
-        {"radiance flat", shape},
         {"radiance of rank 3", shape},
+        {"radiance one line short", shape},
+        {"radiance flat, one value short", shape},
         {"pixel and line counts swapped", shape},
-        {"pixel count a list of two", shape},
+        {"pixel count of no value", shape},
         {"band chunked, no chunk written", unwritten},
         {"latitudes chunked, no chunk written", unwritten},
     };
@@ -351,6 +357,62 @@ void TstDamagedProducts::variableLengthTimesGiveBothDates()
     QCOMPARE(regist(lib, path, false), 0);
     QCOMPARE(lib.products.first()->startDate, QStringLiteral("2010/03/05 01:02:03.456"));
     QCOMPARE(lib.products.first()->endDate, QStringLiteral("2010/03/05 01:03:30.000"));
+}
+
+void TstDamagedProducts::layoutsOfTheSameValuesRegisterTheSameImages_data()
+{
+    // Datasets rewritten with other extents and the same values in their
+    // order; "count" datasets with the count as their first value.
+    QTest::addColumn<QStringList>("datasets");
+    QTest::addColumn<QVector<qint64>>("dims");
+    const QString lat = "/Data/geolocation/latitude";
+    const QString lon = "/Data/geolocation/longitude";
+    const QStringList bands{"/Data/radiance/band1Radiance", "/Data/radiance/band2Radiance",
+                            "/Data/radiance/band3Radiance", "/Data/radiance/band4Radiance"};
+    QTest::newRow("latitudes flat") << QStringList{lat} << QVector<qint64>{48};
+    QTest::newRow("radiance flat") << QStringList{bands.at(1)} << QVector<qint64>{48};
+    QTest::newRow("every per-pixel dataset flat") << QStringList{lat, lon} + bands << QVector<qint64>{48};
+    QTest::newRow("every per-pixel dataset of one value per row")
+        << QStringList{lat, lon} + bands << QVector<qint64>{48, 1};
+    QTest::newRow("lines x pixels x 1") << QStringList{lat, lon} + bands << QVector<qint64>{6, 8, 1};
+    QTest::newRow("counts as scalars") << QStringList{"/frameAttribute/numPixel", "/frameAttribute/numLine"}
+                                       << QVector<qint64>{};
+    QTest::newRow("counts the first of longer lists") << QStringList() << QVector<qint64>{};
+}
+void TstDamagedProducts::layoutsOfTheSameValuesRegisterTheSameImages()
+{
+    QFETCH(QStringList, datasets);
+    QFETCH(QVector<qint64>, dims);
+    // The images of the product as written, 6 lines of 8 pixels.
+    const QString name = Fixture::t1l1bcaiFileName("20100305", 6, 6);
+    const QString path = m_in + "/" + name;
+    QVERIFY(Fixture::writeT1L1BCAI(path));
+    QMap<QString, QByteArray> expected;
+    {
+        ProductMng lib;
+        QVERIFY(lib.init("param", "lib"));
+        QVERIFY(lib.ReadListFile());
+        QCOMPARE(regist(lib, path, false), 0);
+        expected = snapshot(lib.products.first()->storagePath);
+        QVERIFY(lib.DelProduct(name));
+    }
+    if (datasets.isEmpty()) {
+        // Counts that are the first value of longer lists.
+        T1L1BCAIProduct p;
+        p.omit = {"/frameAttribute/numPixel", "/frameAttribute/numLine"};
+        p.more = [](H5File &f) {
+            return f.write<int16_t>("/frameAttribute/numPixel", {3}, {8, 0, -5})
+                && f.write<int16_t>("/frameAttribute/numLine", {2, 1}, {6, 9});
+        };
+        QVERIFY(Fixture::writeT1L1BCAI(path, p));
+    }
+    for (const QString &d : datasets)
+        QVERIFY(Fixture::reshapeDataset(path, d, std::vector<hsize_t>(dims.begin(), dims.end())));
+    ProductMng lib;
+    QVERIFY(lib.init("param", "lib"));
+    QVERIFY(lib.ReadListFile());
+    QCOMPARE(regist(lib, path, false), 0);
+    QCOMPARE(snapshot(lib.products.first()->storagePath), expected);
 }
 
 void TstDamagedProducts::killedRegistrationLeavesOnlyStaging()

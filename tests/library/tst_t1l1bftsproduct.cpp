@@ -76,6 +76,8 @@ private slots:
     void cancelAtEachStep();
     void readFailures_data();
     void readFailures();
+    void layoutsOfTheSameValues_data();
+    void layoutsOfTheSameValues();
     void countsAfterAFailedCount();
     void withoutPictures();
     void failedPictureIsSkipped();
@@ -340,7 +342,7 @@ void TstT1L1BFTSProduct::readFailures_data()
     QTest::addColumn<int>("damage");
     QTest::addColumn<QVector<int>>("progress");
     // Damages: 1 not an HDF5 file, 2 no time record, 3 fewer longitudes
-    // than latitudes, 4 latitudes of rank 2, 5 a count of two values.
+    // than latitudes, 4 latitudes of two columns, 5 a count of no value.
     const QVector<int> sequence{20, 21, 22, 23, 24, 25};
     QTest::newRow("not an HDF5 file") << QStringList() << 1 << QVector<int>{};
     QTest::newRow("time missing") << QStringList{"/exposureAttribute/observationTime"} << 0 << sequence.mid(0, 2);
@@ -350,9 +352,9 @@ void TstT1L1BFTSProduct::readFailures_data()
     QTest::newRow("longitudes missing") << QStringList{"/exposureAttribute/geometricInfo/pointAttribute/centerLon"}
                                         << 0 << sequence.mid(0, 3);
     QTest::newRow("fewer longitudes than latitudes") << QStringList() << 3 << sequence.mid(0, 3);
-    QTest::newRow("positions of different shapes") << QStringList() << 4 << sequence.mid(0, 3);
+    QTest::newRow("latitudes of two columns") << QStringList() << 4 << sequence.mid(0, 3);
     QTest::newRow("sounding count missing") << QStringList{"/exposureAttribute/numPoints"} << 0 << sequence.mid(0, 4);
-    QTest::newRow("picture count of two values") << QStringList() << 5 << sequence.mid(0, 4);
+    QTest::newRow("picture count of no value") << QStringList() << 5 << sequence.mid(0, 4);
     QTest::newRow("picture count missing") << QStringList{"/exposureAttribute/numPoints_CAM"} << 0
                                            << sequence.mid(0, 4);
     QTest::newRow("TIR count missing") << QStringList{"/exposureAttribute/numPoints_TIR"} << 0 << sequence.mid(0, 4);
@@ -379,10 +381,10 @@ void TstT1L1BFTSProduct::readFailures()
         if (damage == 3)
             QVERIFY(Fixture::rewriteDataset<float>(path, lon, {2}, {130.0f, 131.0f}));
         if (damage == 5)
-            QVERIFY(Fixture::rewriteDataset<int32_t>(path, "/exposureAttribute/numPoints_CAM", {2}, {3, 3}));
+            QVERIFY(Fixture::rewriteDataset<int32_t>(path, "/exposureAttribute/numPoints_CAM", {0}, {}));
         if (damage == 4)
             QVERIFY(Fixture::rewriteDataset<float>(path, "/exposureAttribute/geometricInfo/pointAttribute/centerLat",
-                                                   {3, 1}, {10.0f, 11.0f, 12.0f}));
+                                                   {3, 2}, {10.0f, 0.0f, 11.0f, 0.0f, 12.0f, 0.0f}));
     }
     auto r = Fixture::initialisedProductAs<T1L1BFTSProductInfo>(path);
     QVERIFY(r);
@@ -395,6 +397,48 @@ void TstT1L1BFTSProduct::readFailures()
     // Through the library: nothing joins it, nothing is left on disk.
     const QString left = Fixture::registrationLeavesNothing(path, true, -300);
     QVERIFY2(left.isEmpty(), qPrintable(left));
+}
+
+void TstT1L1BFTSProduct::layoutsOfTheSameValues_data()
+{
+    QTest::addColumn<QString>("change");
+    // One position per sounding as N values or N x 1, and the counts as the
+    // first value of longer lists: the same soundings.
+    QTest::newRow("latitudes as a column") << "lat";
+    QTest::newRow("positions as columns") << "both";
+    QTest::newRow("counts the first of two values") << "counts";
+}
+
+void TstT1L1BFTSProduct::layoutsOfTheSameValues()
+{
+    QFETCH(QString, change);
+    Fixture::Fts1L1BSpec spec;
+    spec.pictures = Fixture::defaultFts1Pictures();
+    const QString path = input(spec);
+    auto plain = Fixture::initialisedProductAs<T1L1BFTSProductInfo>(path);
+    QVERIFY(plain);
+    QCOMPARE(Fixture::readProduct(*plain), 0);
+    QVERIFY(QDir(plain->storagePath).removeRecursively());
+
+    const QString lat = "/exposureAttribute/geometricInfo/pointAttribute/centerLat";
+    const QString lon = "/exposureAttribute/geometricInfo/pointAttribute/centerLon";
+    for (const QString &d : change == "lat" ? QStringList{lat} : change == "both" ? QStringList{lat, lon} : QStringList())
+        QVERIFY(Fixture::reshapeDataset(path, d, {3, 1}));
+    if (change == "counts") {
+        QVERIFY(Fixture::rewriteDataset<int32_t>(path, "/exposureAttribute/numPoints", {2},
+                                                 {plain->m_accessor.soundingNum, 7}));
+        QVERIFY(Fixture::rewriteDataset<int32_t>(path, "/exposureAttribute/numPoints_CAM", {2, 1},
+                                                 {plain->m_accessor.soundingNumCAM, 0}));
+    }
+    auto r = Fixture::initialisedProductAs<T1L1BFTSProductInfo>(path);
+    QVERIFY(r);
+    QCOMPARE(Fixture::readProduct(*r), 0);
+    QCOMPARE(r->m_accessor.latList, plain->m_accessor.latList);
+    QCOMPARE(r->m_accessor.lonList, plain->m_accessor.lonList);
+    QCOMPARE(r->m_accessor.timeList, plain->m_accessor.timeList);
+    QCOMPARE(r->m_accessor.soundingNum, plain->m_accessor.soundingNum);
+    QCOMPARE(r->m_accessor.soundingNumCAM, plain->m_accessor.soundingNumCAM);
+    QCOMPARE(Fixture::jpegsIn(r->storagePath).size(), plain->m_accessor.soundingNumCAM);
 }
 
 void TstT1L1BFTSProduct::countsAfterAFailedCount()

@@ -18,6 +18,7 @@
 #include "widgets/ProgressThreadDialog.h"
 
 #include "GridImageFile.h"
+#include "H5Fixture.h"
 #include "LibraryFixture.h"
 #include "ProductSettingFixture.h"
 #include "ProgressRun.h"
@@ -92,6 +93,8 @@ private slots:
     void level3CountsAndSizes_data();
     void level3CountsAndSizes();
     void level3HugeCountsAreRefusedAtOnce();
+    void layoutsOfTheSameValues_data();
+    void layoutsOfTheSameValues();
     void level3Bounds_data();
     void level3Bounds();
     void spectrometerLevel3Interval_data();
@@ -552,7 +555,6 @@ void TstT1L23Classes::spectrometerCountsAndSizes_data()
     QTest::newRow("SWIR rows of other scans") << 2 << 2 << 2 << 1 << false;
     QTest::newRow("TIR values fewer than the layers") << 6 << 4 << 4 << 21 << false;
     QTest::newRow("TIR values not whole rows") << 5 << 3 << 3 << 28 << true;
-    QTest::newRow("TIR rows flattened into one") << 5 << 4 << 4 << 28 << true;
 }
 
 void TstT1L23Classes::spectrometerCountsAndSizes()
@@ -623,10 +625,8 @@ void TstT1L23Classes::level3CountsAndSizes_data()
     QTest::newRow("TRCL rows above 32767") << 10 << 40000 << 4 << grid;
     QTest::newRow("NDVI no columns") << 12 << 4 << 0 << grid;
     QTest::newRow("TRCF no rows") << 11 << 0 << 4 << grid;
-    QTest::newRow("values fewer than the grid") << 11 << 4 << 4 << QVector<qint64>{15};
-    QTest::newRow("values more than the grid") << 12 << 4 << 4 << QVector<qint64>{17};
     QTest::newRow("values of another grid") << 10 << 4 << 4 << QVector<qint64>{2, 8};
-    QTest::newRow("one value per grid point, flattened") << 11 << 4 << 4 << QVector<qint64>{16};
+    QTest::newRow("values of rows of another length") << 11 << 4 << 4 << QVector<qint64>{5, 3};
     QTest::newRow("the grid transposed") << 12 << 2 << 8 << QVector<qint64>{8, 2};
 }
 
@@ -643,6 +643,164 @@ void TstT1L23Classes::level3CountsAndSizes()
     p.valueDims.assign(valueDims.begin(), valueDims.end());
     QVERIFY(Fixture::writeT1L3CAI(path(type), p));
     QVERIFY(refusedWithoutFiles(path(type)));
+}
+
+void TstT1L23Classes::layoutsOfTheSameValues_data()
+{
+    // The known product of a type (or a grid of 2 x 3 where the layout
+    // needs one that is not square) with datasets rewritten in another
+    // layout: "same" registers exactly the images of the layout written,
+    // "refused" is -300 before any image, "fewer" registers with the grid
+    // points beyond the values left without data.
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QStringList>("datasets");
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QString>("expected");
+    const QString lat = "/Data/geolocation/latitude";
+    const QString lon = "/Data/geolocation/longitude";
+    const QString flags = "/Data/cloudFlag/cloudFlag";
+    for (int type = 2; type <= 6; ++type) {
+        const QString data = Fixture::t1l2ftsDataPath(type);
+        const QByteArray t = QByteArray::number(type);
+        QTest::newRow("type " + t + ", values flat") << type << QStringList{data} << "flat" << "same";
+        QTest::newRow("type " + t + ", positions a column") << type << QStringList{lat, lon} << "column" << "same";
+        QTest::newRow("type " + t + ", values of one scan short") << type << QStringList{data} << "short" << "refused";
+    }
+    QTest::newRow("type 5, values transposed") << 5 << QStringList{Fixture::t1l2ftsDataPath(5)} << "transposed"
+                                               << "refused";
+    QTest::newRow("type 7, flat") << 7 << QStringList{lat, lon, flags} << "flat" << "same";
+    QTest::newRow("type 7, flags a column") << 7 << QStringList{flags} << "column" << "same";
+    QTest::newRow("type 7, positions transposed") << 7 << QStringList{lat, lon} << "transposed" << "refused";
+    QTest::newRow("type 7, flags transposed") << 7 << QStringList{flags} << "transposed" << "refused";
+    QTest::newRow("type 7, flags short") << 7 << QStringList{flags} << "short" << "refused";
+    for (int type = 8; type <= 9; ++type) {
+        const QString data = Fixture::t1l3ftsDataPath(type);
+        const QByteArray t = QByteArray::number(type);
+        QTest::newRow("type " + t + ", flat") << type << QStringList{lat, lon, data} << "flat" << "same";
+        QTest::newRow("type " + t + ", values transposed") << type << QStringList{data} << "transposed" << "refused";
+        QTest::newRow("type " + t + ", positions transposed") << type << QStringList{lat, lon} << "transposed"
+                                                              << "refused";
+        QTest::newRow("type " + t + ", values short") << type << QStringList{data} << "short" << "refused";
+    }
+    for (int type = 10; type <= 12; ++type) {
+        const QStringList data = Fixture::t1l3caiDatasets(type);
+        const QByteArray t = QByteArray::number(type);
+        QTest::newRow("type " + t + ", flat") << type << data << "flat" << "same";
+        QTest::newRow("type " + t + ", a column") << type << data << "column" << "same";
+        QTest::newRow("type " + t + ", transposed") << type << data << "transposed" << "refused";
+        QTest::newRow("type " + t + ", flat and short") << type << data << "short" << "fewer";
+        QTest::newRow("type " + t + ", a row short") << type << data << "rows short" << "fewer";
+    }
+}
+
+void TstT1L23Classes::layoutsOfTheSameValues()
+{
+    QFETCH(int, type);
+    QFETCH(QStringList, datasets);
+    QFETCH(QString, layout);
+    QFETCH(QString, expected);
+    const QString file = path(type);
+    // Grids that are not square where a transposed layout must show, and
+    // of valid values only where values go missing (the vegetation index's
+    // known product ends in invalid values; with its grid step of 1/30 the
+    // grid lies so that its last row and column are the nearest samples of
+    // grid points of their own).
+    const bool oblong = layout == QLatin1String("transposed") || layout == QLatin1String("rows short")
+        || (type == 12 && expected == QLatin1String("fewer"));
+    if (oblong && type == 7) {
+        Fixture::T1L2CLDMProduct p;
+        p.lines = 2;
+        p.pixels = 3;
+        QVERIFY(Fixture::writeT1L2CLDM(file, p));
+    } else if (oblong && (type == 8 || type == 9)) {
+        Fixture::T1L3FTSProduct p;
+        p.type = type;
+        p.rows = 2;
+        p.cols = 3;
+        QVERIFY(Fixture::writeT1L3FTS(file, p));
+    } else if (oblong && type >= 10) {
+        Fixture::T1L3CAIProduct p;
+        p.type = type;
+        p.rows = type == 12 ? 4 : 2;
+        p.cols = type == 12 ? 7 : 3;
+        if (type == 12) {
+            p.north = QStringLiteral("35.88");
+            p.west = QStringLiteral("139.02");
+        }
+        QVERIFY(Fixture::writeT1L3CAI(file, p));
+    } else {
+        QVERIFY(Fixture::writeKnownT1Product(type, file));
+    }
+
+    // The images of the layout written.
+    QMap<QString, QByteArray> images;
+    {
+        Read r = read(file);
+        QCOMPARE(r.result, 0);
+        for (const QString &name : QDir(r.product->storagePath).entryList(QDir::Files)) {
+            QFile f(r.product->storagePath + "/" + name);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            images.insert(name, f.readAll());
+        }
+        QVERIFY(!images.isEmpty());
+        QVERIFY(QDir(r.product->storagePath).removeRecursively());
+    }
+
+    for (const QString &d : datasets) {
+        const std::vector<hsize_t> dims = Fixture::datasetDims(file, d);
+        QVERIFY2(!dims.empty(), qPrintable(d));
+        hsize_t n = 1;
+        for (const hsize_t e : dims)
+            n *= e;
+        std::vector<hsize_t> to;
+        if (layout == QLatin1String("flat"))
+            to = {n};
+        else if (layout == QLatin1String("column"))
+            to = {n, 1};
+        else if (layout == QLatin1String("short"))
+            to = dims.size() == 1 ? std::vector<hsize_t>{n - 1} : std::vector<hsize_t>{dims[0] - 1, n / dims[0]};
+        else if (layout == QLatin1String("rows short"))
+            to = {dims[0] - 1, n / dims[0]};
+        else if (layout == QLatin1String("transposed"))
+            to = std::vector<hsize_t>(dims.rbegin(), dims.rend());
+        if (layout == QLatin1String("short") && dims.size() == 1 && type <= 6)
+            to = {n - 1};
+        QVERIFY2(to != dims, qPrintable(d));
+        QVERIFY(Fixture::reshapeDataset(file, d, to));
+    }
+
+    Read r = read(file);
+    if (expected == QLatin1String("refused")) {
+        QCOMPARE(r.result, -300);
+        QCOMPARE(Fixture::entriesOf(r.product->storagePath), QStringList());
+        return;
+    }
+    QCOMPARE(r.result, 0);
+    QCOMPARE(QDir(r.product->storagePath).entryList(QDir::Files), QStringList(images.keys()));
+    for (auto it = images.cbegin(); it != images.cend(); ++it) {
+        QFile f(r.product->storagePath + "/" + it.key());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray now = f.readAll();
+        if (expected == QLatin1String("same")) {
+            QVERIFY2(now == it.value(), qPrintable(it.key()));
+            continue;
+        }
+        // Fewer values: every cell keeps its value or has none now, and
+        // some have none.
+        const QVector<float> before = Fixture::readGridImage(r.product->storagePath + "/" + it.key()).values<float>();
+        Fixture::writeBytes(m_in + "/before.bin", it.value());
+        const QVector<float> was = Fixture::readGridImage(m_in + "/before.bin").values<float>();
+        QCOMPARE(before.size(), 3600 * 1800);
+        QCOMPARE(was.size(), 3600 * 1800);
+        int emptied = 0;
+        for (int c = 0; c < was.size(); ++c) {
+            if (before[c] == was[c])
+                continue;
+            QCOMPARE(before[c], -9999.0f);
+            ++emptied;
+        }
+        QVERIFY2(emptied > 0, qPrintable(it.key()));
+    }
 }
 
 void TstT1L23Classes::level3HugeCountsAreRefusedAtOnce()

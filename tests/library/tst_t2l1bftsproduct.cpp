@@ -76,6 +76,8 @@ private slots:
     void commonPartStorageNotEnterable();
     void soundingReadFailures_data();
     void soundingReadFailures();
+    void soundingLayoutsOfTheSameValues_data();
+    void soundingLayoutsOfTheSameValues();
     void soundingCountBoundedByTheLists();
     void siblingInEitherOrder_data();
     void siblingInEitherOrder();
@@ -403,12 +405,16 @@ void TstT2L1BFTSProduct::commonPartCountAboveTheIdentifiers()
     QCOMPARE(values, (QVector<int>{20, 21, 22, 23}));
     QCOMPARE(Fixture::jpegsIn(r->storagePath), QStringList());
 
-    // A picture count of two values is no count.
+    // A picture count of no value is no count; one that is the first of
+    // two values is the count.
     spec.numImages = -1;
     QVERIFY(Fixture::writeFts2L1B(path, spec));
-    QVERIFY(Fixture::rewriteDataset<int32_t>(path, "/CAMData/numImages_CAM", {2}, {3, 3}));
+    QVERIFY(Fixture::rewriteDataset<int32_t>(path, "/CAMData/numImages_CAM", {0}, {}));
     QCOMPARE(Fixture::readProduct(*r), -300);
     QCOMPARE(Fixture::jpegsIn(r->storagePath), QStringList());
+    QVERIFY(Fixture::rewriteDataset<int32_t>(path, "/CAMData/numImages_CAM", {2}, {3, 5}));
+    QCOMPARE(Fixture::readProduct(*r), 0);
+    QCOMPARE(Fixture::jpegsIn(r->storagePath).size(), 3);
 }
 
 void TstT2L1BFTSProduct::commonPartStorageNotEnterable()
@@ -429,9 +435,9 @@ void TstT2L1BFTSProduct::soundingReadFailures_data()
     QTest::addColumn<QStringList>("omit");
     QTest::addColumn<int>("damage");
     QTest::addColumn<QVector<int>>("progress");
-    // Damages: 1 fewer longitudes than latitudes, 2 positions of different
-    // shapes, 3 no time at all, 4 the first time is no date, 5 a count of
-    // two values.
+    // Damages: 1 fewer longitudes than latitudes, 2 latitudes of two
+    // columns, 3 no time at all, 4 the first time is no date, 5 a count of
+    // no value.
     QTest::newRow("times missing") << QStringList{"/SoundingAttribute/observationTime"} << 0 << QVector<int>{20, 21};
     QTest::newRow("no time") << QStringList() << 3 << QVector<int>{20, 21};
     QTest::newRow("first time is no date") << QStringList() << 4 << QVector<int>{20, 21};
@@ -439,10 +445,10 @@ void TstT2L1BFTSProduct::soundingReadFailures_data()
     QTest::newRow("longitudes missing") << QStringList{"/SoundingGeometry/longitude"} << 0
                                         << QVector<int>{20, 21, 22};
     QTest::newRow("fewer longitudes") << QStringList() << 1 << QVector<int>{20, 21, 22};
-    QTest::newRow("positions of different shapes") << QStringList() << 2 << QVector<int>{20, 21, 22};
+    QTest::newRow("latitudes of two columns") << QStringList() << 2 << QVector<int>{20, 21, 22};
     QTest::newRow("count missing") << QStringList{"/SoundingAttribute/numSoundings"} << 0
                                    << QVector<int>{20, 21, 22, 23};
-    QTest::newRow("count of two values") << QStringList() << 5 << QVector<int>{20, 21, 22, 23};
+    QTest::newRow("count of no value") << QStringList() << 5 << QVector<int>{20, 21, 22, 23};
 }
 
 void TstT2L1BFTSProduct::soundingReadFailures()
@@ -460,9 +466,10 @@ void TstT2L1BFTSProduct::soundingReadFailures()
     if (damage == 1)
         QVERIFY(Fixture::rewriteDataset<double>(path, "/SoundingGeometry/longitude", {2}, {1.0, 2.0}));
     if (damage == 2)
-        QVERIFY(Fixture::rewriteDataset<double>(path, "/SoundingGeometry/latitude", {3, 1}, {1.0, 2.0, 3.0}));
+        QVERIFY(Fixture::rewriteDataset<double>(path, "/SoundingGeometry/latitude", {3, 2},
+                                                {1.0, 0.0, 2.0, 0.0, 3.0, 0.0}));
     if (damage == 5)
-        QVERIFY(Fixture::rewriteDataset<int32_t>(path, "/SoundingAttribute/numSoundings", {2}, {3, 3}));
+        QVERIFY(Fixture::rewriteDataset<int32_t>(path, "/SoundingAttribute/numSoundings", {0}, {}));
     if (damage == 3)
         QVERIFY(Fixture::rewriteRaw(path, "/SoundingAttribute/observationTime", H5T_C_S1, H5T_C_S1, {0}, nullptr));
     auto r = Fixture::initialisedProductAs<T2L1BFTSProductInfo>(path);
@@ -475,6 +482,41 @@ void TstT2L1BFTSProduct::soundingReadFailures()
     // Through the library: nothing joins it, nothing is left on disk.
     const QString left = Fixture::registrationLeavesNothing(path, true, -300);
     QVERIFY2(left.isEmpty(), qPrintable(left));
+}
+
+void TstT2L1BFTSProduct::soundingLayoutsOfTheSameValues_data()
+{
+    QTest::addColumn<QString>("change");
+    // One position per sounding as N values or N x 1, and the count as the
+    // first value of a longer list: the same soundings.
+    QTest::newRow("latitudes as a column") << "lat";
+    QTest::newRow("positions as columns") << "both";
+    QTest::newRow("count the first of two values") << "count";
+}
+
+void TstT2L1BFTSProduct::soundingLayoutsOfTheSameValues()
+{
+    QFETCH(QString, change);
+    Fixture::Fts2L1BSpec spec;
+    spec.soundings = 3;
+    const QString path = writeSoundings('S', "000001", spec);
+    auto plain = Fixture::initialisedProductAs<T2L1BFTSProductInfo>(path);
+    QVERIFY(plain);
+    QCOMPARE(Fixture::readProduct(*plain), 0);
+    QVERIFY(QDir(plain->storagePath).removeRecursively());
+    const QString lat = "/SoundingGeometry/latitude";
+    const QString lon = "/SoundingGeometry/longitude";
+    for (const QString &d : change == "lat" ? QStringList{lat} : change == "both" ? QStringList{lat, lon} : QStringList())
+        QVERIFY(Fixture::reshapeDataset(path, d, {3, 1}));
+    if (change == "count")
+        QVERIFY(Fixture::rewriteDataset<int32_t>(path, "/SoundingAttribute/numSoundings", {2}, {3, 9}));
+    auto r = Fixture::initialisedProductAs<T2L1BFTSProductInfo>(path);
+    QVERIFY(r);
+    QCOMPARE(Fixture::readProduct(*r), 0);
+    QCOMPARE(r->m_accessor.latList, plain->m_accessor.latList);
+    QCOMPARE(r->m_accessor.lonList, plain->m_accessor.lonList);
+    QCOMPARE(r->m_accessor.timeList, plain->m_accessor.timeList);
+    QCOMPARE(r->m_accessor.soundingNum, 3);
 }
 
 void TstT2L1BFTSProduct::soundingCountBoundedByTheLists()

@@ -108,7 +108,6 @@ class TstT2L2FTSProduct : public QObject
 private slots:
     void initTestCase();
     void init();
-    // First: no product settings exist yet in this process.
     void withoutProductSettings();
     void constructorValues();
     void registersAndRestores_data();
@@ -116,6 +115,8 @@ private slots:
     void cloudLevelsWithoutResult();
     void refusedBeforeAnyImage_data();
     void refusedBeforeAnyImage();
+    void layoutsOfTheSameValues_data();
+    void layoutsOfTheSameValues();
     void countBelowTheValues();
     void countZeroWritesEmptyImages();
     void noUsablePosition();
@@ -132,9 +133,10 @@ private:
 
 void TstT2L2FTSProduct::initTestCase()
 {
-    // The settings are written by the first test, which runs without them.
+    // Every test function reads the product settings of the base, in any
+    // order and alone; the one without them takes them away for itself.
     m_base = QStringLiteral(TEST_BUILD_DIR);
-    QVERIFY(Fixture::startBase(m_base, false));
+    QVERIFY(Fixture::startBase(m_base));
 }
 
 void TstT2L2FTSProduct::init()
@@ -152,16 +154,24 @@ QString TstT2L2FTSProduct::input(const Fixture::Fts2L2Spec &spec)
 void TstT2L2FTSProduct::withoutProductSettings()
 {
     // Without a settings instance the product is refused, nothing is
-    // written and nothing crashes.
+    // written and nothing crashes. The settings come back for the tests
+    // after this one however it ends.
+    struct Restore {
+        QString base;
+        ~Restore()
+        {
+            Fixture::writeProductSetting(base);
+            TalirData::ProductSetting::getData();
+        }
+    } restore{m_base};
+    QVERIFY(QFile::remove(m_base + "/config/productSetting.ini"));
+    delete TalirData::ProductSetting::ins;
+    TalirData::ProductSetting::ins = nullptr;
     QVERIFY(!TalirData::ProductSetting::getData());
     auto r = Fixture::initialisedProductAs<T2L2FTSProductInfo>(input(knownSpec("SWPR")));
     QVERIFY(r);
     QCOMPARE(Fixture::readProduct(*r), -300);
     QCOMPARE(imagesIn(r->storagePath), QStringList());
-
-    // The settings every later test reads.
-    QVERIFY(Fixture::writeProductSetting(m_base));
-    QVERIFY(TalirData::ProductSetting::getData());
 }
 
 void TstT2L2FTSProduct::constructorValues()
@@ -297,10 +307,10 @@ void TstT2L2FTSProduct::refusedBeforeAnyImage_data()
     QTest::newRow("count above the values") << "TCAP" << "count:5" << reading;
     QTest::newRow("positions fewer than the count") << "SWPR" << "positions:3" << reading;
     QTest::newRow("latitudes and longitudes differ") << "SWFP" << "longitudes:5" << positions;
-    QTest::newRow("count of two values") << "SWPR" << "counts:2" << count;
-    QTest::newRow("quantity as a column") << "SWPR" << "column:/GasColumn_Proxy/XCO_proxy" << reading;
     QTest::newRow("cloud result of other soundings") << "TCAP" << "longer:/SlicingMethod/confidentialLevel"
                                                      << reading;
+    QTest::newRow("quantity as a row") << "SWPR" << "row:/GasColumn_Proxy/XCO_proxy" << reading;
+    QTest::newRow("count of no value") << "SWFP" << "counts:0" << count;
 }
 
 void TstT2L2FTSProduct::refusedBeforeAnyImage()
@@ -308,6 +318,14 @@ void TstT2L2FTSProduct::refusedBeforeAnyImage()
     QFETCH(QString, code);
     QFETCH(QString, damage);
     QFETCH(QVector<int>, progress);
+    // The product undamaged reads: what refuses the damaged one is the
+    // damage.
+    {
+        auto good = Fixture::initialisedProductAs<T2L2FTSProductInfo>(input(knownSpec(code)));
+        QVERIFY(good);
+        QCOMPARE(Fixture::readProduct(*good), 0);
+        QVERIFY(QDir(good->storagePath).removeRecursively());
+    }
     Fixture::Fts2L2Spec spec = knownSpec(code);
     const QString what = damage.section(':', 0, 0);
     const QString arg = damage.section(':', 1);
@@ -327,9 +345,9 @@ void TstT2L2FTSProduct::refusedBeforeAnyImage()
         spec.lon.push_back(0.0f);
     const QString path = input(spec);
     if (what == "counts")
-        QVERIFY(Fixture::rewriteDataset<int32_t>(path, "/SceneAttribute/numSounding", {2}, {4, 4}));
-    if (what == "column")
-        QVERIFY(Fixture::rewriteDataset<float>(path, arg, {4, 1}, {1.0f, 2.0f, 3.0f, 4.0f}));
+        QVERIFY(Fixture::rewriteDataset<int32_t>(path, "/SceneAttribute/numSounding", {0}, {}));
+    if (what == "row")
+        QVERIFY(Fixture::reshapeDataset(path, arg, {1, 4}));
     if (what == "longer")
         QVERIFY(Fixture::rewriteDataset<int8_t>(path, arg, {5}, {3, 3, 3, 3, 3}));
     auto r = Fixture::initialisedProductAs<T2L2FTSProductInfo>(path);
@@ -343,6 +361,69 @@ void TstT2L2FTSProduct::refusedBeforeAnyImage()
     // Through the library: nothing joins it, nothing is left on disk.
     const QString left = Fixture::registrationLeavesNothing(path, true, -300);
     QVERIFY2(left.isEmpty(), qPrintable(left));
+}
+
+void TstT2L2FTSProduct::layoutsOfTheSameValues_data()
+{
+    // Datasets rewritten with the same values in another layout: one value
+    // per sounding as N values or N x 1, and the count as the first value
+    // of a longer list. Each registers the images of the layout written.
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QStringList>("datasets");
+    QTest::addColumn<QString>("layout");
+    QTest::newRow("SWPR quantity as a column") << "SWPR" << QStringList{"/GasColumn_Proxy/XCO_proxy"} << "column";
+    QTest::newRow("SWFP every quantity as a column")
+        << "SWFP"
+        << QStringList{"/RetrievalResult/xco2", "/RetrievalResult/xch4", "/RetrievalResult/xco", "/RetrievalResult/xh2o"}
+        << "column";
+    QTest::newRow("TCAP cloud results as columns")
+        << "TCAP"
+        << QStringList{"/ThresholdMethod/confidentialLevel", "/SlicingMethod/confidentialLevel",
+                       "/SplitWindowMethod/confidentialLevel"}
+        << "column";
+    QTest::newRow("positions as columns") << "SWPR"
+                                          << QStringList{"/SoundingGeometry/latitude", "/SoundingGeometry/longitude"}
+                                          << "column";
+    QTest::newRow("latitudes as a column, longitudes flat") << "SWFP" << QStringList{"/SoundingGeometry/latitude"}
+                                                            << "column";
+    QTest::newRow("count the first of two values") << "TCAP" << QStringList() << "count";
+}
+
+void TstT2L2FTSProduct::layoutsOfTheSameValues()
+{
+    QFETCH(QString, code);
+    QFETCH(QStringList, datasets);
+    QFETCH(QString, layout);
+    const QString path = input(knownSpec(code));
+    QMap<QString, QByteArray> written;
+    {
+        auto r = Fixture::initialisedProductAs<T2L2FTSProductInfo>(path);
+        QVERIFY(r);
+        QCOMPARE(Fixture::readProduct(*r), 0);
+        for (const QString &name : imagesIn(r->storagePath)) {
+            QFile f(r->storagePath + "/" + name);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            written.insert(name, f.readAll());
+        }
+        QCOMPARE(QStringList(written.keys()), imagesIn(r->storagePath));
+        QVERIFY(QDir(r->storagePath).removeRecursively());
+    }
+    for (const QString &d : datasets) {
+        const std::vector<hsize_t> dims = Fixture::datasetDims(path, d);
+        QCOMPARE(dims.size(), size_t(1));
+        QVERIFY(Fixture::reshapeDataset(path, d, {dims[0], 1}));
+    }
+    if (layout == "count")
+        QVERIFY(Fixture::rewriteDataset<int32_t>(path, "/SceneAttribute/numSounding", {2}, {4, 1}));
+    auto r = Fixture::initialisedProductAs<T2L2FTSProductInfo>(path);
+    QVERIFY(r);
+    QCOMPARE(Fixture::readProduct(*r), 0);
+    QCOMPARE(imagesIn(r->storagePath), QStringList(written.keys()));
+    for (auto it = written.cbegin(); it != written.cend(); ++it) {
+        QFile f(r->storagePath + "/" + it.key());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY2(f.readAll() == it.value(), qPrintable(it.key()));
+    }
 }
 
 void TstT2L2FTSProduct::countBelowTheValues()

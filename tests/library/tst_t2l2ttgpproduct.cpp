@@ -62,6 +62,7 @@ private slots:
     void registersAllProfiles();
     void refusedBeforeAnyImage_data();
     void refusedBeforeAnyImage();
+    void flatProfilesRegisterTheSameImages();
     void cancelAfterReading();
     void cancelBetweenImages();
 
@@ -212,6 +213,8 @@ void TstT2L2TTGPProduct::refusedBeforeAnyImage_data()
     QTest::newRow("H2O profile missing") << -1 << 30 << "/RetrievalResult/h2o_profile";
     // The right number of values, but layer after layer.
     QTest::newRow("CO2 profile transposed") << -1 << 30 << "transpose:/RetrievalResult/co2_profile";
+    // A profile of one sounding short as one flat list.
+    QTest::newRow("CH4 profile flat, a value short") << -1 << 30 << "flatshort:/RetrievalResult/ch4_profile";
 }
 
 void TstT2L2TTGPProduct::refusedBeforeAnyImage()
@@ -222,12 +225,14 @@ void TstT2L2TTGPProduct::refusedBeforeAnyImage()
     Fixture::Fts2L2Spec spec = knownSpec();
     spec.valuesStored = valuesStored;
     spec.layers = layers;
-    if (!omit.isEmpty() && !omit.startsWith("transpose:"))
+    if (!omit.isEmpty() && !omit.contains(':'))
         spec.omit.insert(omit);
     const QString path = m_in + "/" + Fixture::t2l2ftsFileName("TTGP");
     QVERIFY(Fixture::writeFts2L2(path, spec));
     if (omit.startsWith("transpose:"))
         QVERIFY(Fixture::rewriteDataset<float>(path, omit.section(':', 1), {30, 4}, std::vector<float>(120, 400.0f)));
+    if (omit.startsWith("flatshort:"))
+        QVERIFY(Fixture::reshapeDataset(path, omit.section(':', 1), {119}));
     // Refused after the reading began (25), before 60: nothing written.
     QVector<int> values;
     auto r = Fixture::initialisedProductAs<T2L2FTSTIRTTGPProductInfo>(path);
@@ -238,6 +243,39 @@ void TstT2L2TTGPProduct::refusedBeforeAnyImage()
     // Through the library: nothing joins it, nothing is left on disk.
     const QString left = Fixture::registrationLeavesNothing(path, false, -300);
     QVERIFY2(left.isEmpty(), qPrintable(left));
+}
+
+void TstT2L2TTGPProduct::flatProfilesRegisterTheSameImages()
+{
+    // Thirty values per sounding, sounding after sounding, as one flat list:
+    // the same 120 images as [soundings][30].
+    const QString path = m_in + "/" + Fixture::t2l2ftsFileName("TTGP");
+    QVERIFY(Fixture::writeFts2L2(path, knownSpec()));
+    QMap<QString, QByteArray> written;
+    {
+        auto r = Fixture::initialisedProductAs<T2L2FTSTIRTTGPProductInfo>(path);
+        QVERIFY(r);
+        QCOMPARE(Fixture::readProduct(*r), 0);
+        for (const QString &name : QDir(r->storagePath).entryList({"*.bin"})) {
+            QFile f(r->storagePath + "/" + name);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            written.insert(name, f.readAll());
+        }
+        QCOMPARE(written.size(), 120);
+        QVERIFY(QDir(r->storagePath).removeRecursively());
+    }
+    for (const char *d : {"/RetrievalResult/temperature_profile", "/RetrievalResult/co2_profile",
+                          "/RetrievalResult/ch4_profile", "/RetrievalResult/h2o_profile"})
+        QVERIFY(Fixture::reshapeDataset(path, d, {120}));
+    auto r = Fixture::initialisedProductAs<T2L2FTSTIRTTGPProductInfo>(path);
+    QVERIFY(r);
+    QCOMPARE(Fixture::readProduct(*r), 0);
+    QCOMPARE(QDir(r->storagePath).entryList({"*.bin"}).size(), 120);
+    for (auto it = written.cbegin(); it != written.cend(); ++it) {
+        QFile f(r->storagePath + "/" + it.key());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY2(f.readAll() == it.value(), qPrintable(it.key()));
+    }
 }
 
 void TstT2L2TTGPProduct::cancelAfterReading()
