@@ -254,7 +254,7 @@ void FormFTSViewer::initFTSL1BCamImgPath()
             consider(*after);
         if (after != cameras.cbegin())
             consider(*firstAt((after - 1)->secs));
-        if (best && bestDistance < 5)
+        if (best && bestDistance < 5 && !m_points.storagePath.isEmpty())
             m_pictures[row] << m_points.storagePath + QLatin1Char('/') + names.at(best->index)
                     + QStringLiteral(".jpg");
     }

@@ -204,6 +204,10 @@ QString ProductOverlay::paletteTitle() const
 
 QString ProductOverlay::file(const QString &name) const
 {
+    // A record without a storage directory (a damaged list line) has no
+    // image: never a file at the file system's root.
+    if (m_product.storagePath.isEmpty())
+        return QString();
     return m_product.storagePath + QLatin1Char('/') + name;
 }
 
@@ -214,6 +218,8 @@ QString ProductOverlay::itemFile(const QStringList &names) const
 
 bool ProductOverlay::palette(const QString &path, const QVector<tag_ColorCode> &stops, int type)
 {
+    if (path.isEmpty())
+        return false;
     m_load = TalirLayer::LayerLoad::palette(path, stops, ImgType(type));
     m_codes = stops;
     m_isPalette = true;
@@ -222,6 +228,8 @@ bool ProductOverlay::palette(const QString &path, const QVector<tag_ColorCode> &
 
 bool ProductOverlay::oneColour(const QString &path, const QColor &colour, int type)
 {
+    if (path.isEmpty())
+        return false;
     m_load = TalirLayer::LayerLoad::palette(path, {tag_ColorCode{colour, 1.0}}, ImgType(type));
     m_isPalette = false;
     return true;
@@ -229,9 +237,12 @@ bool ProductOverlay::oneColour(const QString &path, const QColor &colour, int ty
 
 bool ProductOverlay::rgb(const tag_RGBColor &set, int type)
 {
-    m_load = TalirLayer::LayerLoad::rgb(m_product.GetImageBinFileName(set.R.band),
-                                        m_product.GetImageBinFileName(set.G.band),
-                                        m_product.GetImageBinFileName(set.B.band), set, ImgType(type));
+    const QString r = m_product.GetImageBinFileName(set.R.band);
+    const QString g = m_product.GetImageBinFileName(set.G.band);
+    const QString b = m_product.GetImageBinFileName(set.B.band);
+    if (r.isEmpty() || g.isEmpty() || b.isEmpty())
+        return false;
+    m_load = TalirLayer::LayerLoad::rgb(r, g, b, set, ImgType(type));
     m_isPalette = false;
     return true;
 }

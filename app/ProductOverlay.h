@@ -64,13 +64,14 @@ public:
     int &index() { return m_index; }
     // Position of the selected display item in the item list, or -1.
     int item() const { return m_item; }
-    // A file of the storage directory.
+    // A file of the storage directory; empty when the product has none.
     QString file(const QString &name) const;
     // The file of the selected item among names; empty when it names none.
     QString itemFile(const QStringList &names) const;
 
     // The overlay kinds; type is the layer controller's image data type.
-    // Each names the product's overlay for the steps above and returns true.
+    // Each names the product's overlay for the steps above and returns true;
+    // false, naming nothing, for an empty file path (no image).
     bool palette(const QString &path, const QVector<tag_ColorCode> &stops, int type);
     bool oneColour(const QString &path, const QColor &colour, int type);
     bool rgb(const tag_RGBColor &set, int type);

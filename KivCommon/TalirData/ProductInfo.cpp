@@ -50,6 +50,10 @@ int ProductInfo::getObsPoint(hid_t)
 
 QString ProductInfo::GetImageBinFileName(int n)
 {
+    // A record without a storage directory (a damaged list line) has no
+    // image: never a file at the file system's root.
+    if (storagePath.isEmpty())
+        return QString();
     return storagePath + QStringLiteral("/band") + QString::number(n) + QStringLiteral("_image.bin");
 }
 
@@ -337,6 +341,10 @@ int ProductInfo::writeMetaDocument(const std::function<int(QDomDocument &, QDomE
         stream.flush();
     }
     FileCommitError failure;
+    if (storagePath.isEmpty()) {
+        qDebug() << "WriteMetaData NG: no storage directory";
+        return RESULT_META_NOT_WRITTEN;
+    }
     if (!commitFile(storagePath + QLatin1Char('/') + metaFileName, bytes.constData(), bytes.size(), &failure)) {
         qDebug() << "WriteMetaData NG" << failure.text;
         return failure.noSpace ? RESULT_DISK_FULL : RESULT_META_NOT_WRITTEN;
@@ -355,6 +363,8 @@ int ProductInfo::writeMetaValues(const QVector<QPair<QString, QString>> &element
 
 int ProductInfo::readMetaDocument(QDomElement &root)
 {
+    if (storagePath.isEmpty())
+        return RESULT_META_NOT_READ;
     QFile file(storagePath + QLatin1Char('/') + metaFileName);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return RESULT_META_NOT_READ;

@@ -31,6 +31,8 @@ QString T1L3CAITRCLProductInfo::getImageTagPath(int band) const
 
 QString T1L3CAITRCLProductInfo::GetImageBinFileName(int band)
 {
+    if (storagePath.isEmpty())
+        return QString();
     return storagePath + QLatin1Char('/') + QFileInfo(getImageTagPath(band)).completeBaseName()
         + QStringLiteral(".bin");
 }

@@ -23,9 +23,10 @@ constexpr int FREE_TAIL = 6;
 // afterwards, and the library may have been moved since.
 QVector<QString> picturesIn(QVector<QString> images, const QString &dir)
 {
+    // A product without a directory has its pictures nowhere.
     for (QString &image : images) {
         if (!image.isEmpty())
-            image = dir + QLatin1Char('/') + QFileInfo(image).fileName();
+            image = dir.isEmpty() ? QString() : dir + QLatin1Char('/') + QFileInfo(image).fileName();
     }
     return images;
 }
