@@ -479,7 +479,10 @@ QVector<TalirData::ProductInfo *> MainWindow::getFilterlingProduct()
                 continue;
         }
         if (d.periodOn) {
-            if (p->endDate.left(23) < d.periodStart || d.periodEnd < p->startDate.left(23))
+            // A date in the ISO form ("T" between date and time) compares as
+            // the same date in the record's form.
+            const auto key = [](const QString &date) { return date.left(23).replace(QLatin1Char('T'), QLatin1Char(' ')); };
+            if (key(p->endDate) < d.periodStart || d.periodEnd < key(p->startDate))
                 continue;
         }
         out.append(p);

@@ -93,14 +93,52 @@ bool ProductInfo::isDateText(const QString &text, const QString &format)
 {
     if (format.isEmpty() || text.size() < format.size())
         return false;
+    // The values of the fields of the format, by letter.
+    qint64 year = -1, month = -1, day = -1, hour = -1, minute = -1, second = -1;
+    QChar previous;
+    qint64 *value = nullptr;
     for (int i = 0; i < format.size(); ++i) {
         const QChar f = format.at(i);
         const QChar c = text.at(i);
         const bool field = f.unicode() < 128 && f.isLetter();
-        if (field ? !(c >= QLatin1Char('0') && c <= QLatin1Char('9')) : c != f)
+        if (!field) {
+            // The ISO form has a "T" between the date and the time.
+            if (c != f && !(f == QLatin1Char(' ') && c == QLatin1Char('T')))
+                return false;
+            previous = QChar();
+            continue;
+        }
+        if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')))
+            return false;
+        if (f != previous) {
+            switch (f.unicode()) {
+            case 'y': value = &year; break;
+            case 'M': value = &month; break;
+            case 'd': value = &day; break;
+            case 'h': case 'H': value = &hour; break;
+            case 'm': value = &minute; break;
+            case 's': value = &second; break;
+            default: value = nullptr; break;
+            }
+            if (value)
+                *value = 0;
+            previous = f;
+        }
+        if (value)
+            *value = *value * 10 + (c.unicode() - '0');
+    }
+    // A calendar date and a time of day (a second of 60 is a leap second).
+    if (month >= 0 && (month < 1 || month > 12))
+        return false;
+    if (day >= 0) {
+        static const int days[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+        int last = month >= 1 ? days[month - 1] : 31;
+        if (month == 2 && year >= 0 && !(year % 4 == 0 && (year % 100 != 0 || year % 400 == 0)))
+            last = 28;
+        if (day < 1 || day > last)
             return false;
     }
-    return true;
+    return hour <= 23 && minute <= 59 && second <= 60;
 }
 
 int ProductInfo::checkObsDates(const QString &format) const

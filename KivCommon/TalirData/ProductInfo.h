@@ -97,8 +97,10 @@ public:
     // True when text is a date written in format (a Qt date-time format
     // such as dateTextFormat()): at least as long as the format, a digit
     // wherever the format has a field letter (y, M, d, h, m, s, z ...) and
-    // the format's own character wherever it has a separator. Text after
-    // the format's length is not looked at.
+    // the format's own character wherever it has a separator ("T" too for
+    // its blank, the ISO form), and the fields a calendar date and a time of
+    // day: month 1 to 12, day 1 to the month's last, hour to 23, minute to
+    // 59, second to 60. Text after the format's length is not looked at.
     static bool isDateText(const QString &text, const QString &format);
     // True when a dataset of the extents dims holds the elements of an
     // array of the extents shape in their order: the same extents, or the

@@ -53,7 +53,17 @@ int T2L1BFTSProductInfo::init()
 int T2L1BFTSProductInfo::getObsDate(hid_t fileId)
 {
     const int r = FtsL1BSupport::readTimes(fileId, m_soundingTimePath, tlkfuncReadDate, m_accessor, *this);
-    return r != 0 ? r : checkObsDates();
+    if (r != 0)
+        return r;
+    // A time stored as "-" is read as an empty one: the product has no
+    // first (or last) time then, and registers.
+    for (const QString *date : {&startDate, &endDate}) {
+        if (!date->isEmpty() && !isDateText(*date, dateTextFormat())) {
+            qDebug() << "read err :time" << date->left(31) << "is no date";
+            return RESULT_READ;
+        }
+    }
+    return RESULT_OK;
 }
 
 int T2L1BFTSProductInfo::getLatLon(hid_t fileId)

@@ -257,8 +257,9 @@ int tlkfuncReadDate(const hid_t &fileId, const char *datasetPath, QVector<QStrin
         dates[i] = date;
     }
     // The first and the last entry are the period of the product: a list
-    // without them gives no period.
-    if (dates.first().isEmpty() || dates.last().isEmpty())
+    // without them gives no period. A time stored as "-" is a time of no
+    // date (empty), and a period may begin or end with one.
+    if (strings.isEmpty() || strings.first().isEmpty() || strings.last().isEmpty())
         return RESULT_NG;
     out = dates;
     return 0;

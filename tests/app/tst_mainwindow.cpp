@@ -386,6 +386,15 @@ void TestMainWindow::periodAndPathFilters()
     b->endDate = QStringLiteral("2020/01/02 01:00:00.000");
     b->pass = 7;
     b->Level = TalirData::LevelType::L2;
+    // Dates in the ISO form, as a time list may give them: one inside the
+    // period, one after it.
+    auto *inside = addProduct(*w, TalirData::T1L2CAI_CLDM, "TALIR", "CAI", "inside");
+    inside->startDate = QStringLiteral("2020/01/01T22:00:00.000Z");
+    inside->endDate = QStringLiteral("2020/01/01T22:30:00.000Z");
+    auto *after = addProduct(*w, TalirData::T1L2CAI_CLDM, "TALIR", "CAI", "after");
+    after->startDate = QStringLiteral("2020/01/01T23:30:00.000Z");
+    after->endDate = QStringLiteral("2020/01/01T23:40:00.000Z");
+    inside->Level = after->Level = TalirData::LevelType::L1B;
 
     FormDetailFilter *f = w->detailFilter();
     f->findChild<QGroupBox *>(QStringLiteral("grpDate"))->setChecked(true);
@@ -395,7 +404,7 @@ void TestMainWindow::periodAndPathFilters()
     f->findChild<QDateTimeEdit *>(QStringLiteral("timeEditEndDate"))
         ->setDateTime(QDateTime(QDate(2020, 1, 1), QTime(23, 0, 0), Qt::UTC));
     w->getCondition();
-    QCOMPARE(w->getFilterlingProduct(), (QVector<TalirData::ProductInfo *>{a}));
+    QCOMPARE(w->getFilterlingProduct(), (QVector<TalirData::ProductInfo *>{a, inside}));
 
     f->findChild<QGroupBox *>(QStringLiteral("grpDate"))->setChecked(false);
     f->findChild<QGroupBox *>(QStringLiteral("grpPass"))->setChecked(true);
@@ -403,6 +412,7 @@ void TestMainWindow::periodAndPathFilters()
     f->findChild<QLineEdit *>(QStringLiteral("lineEditT2"))->setText(QStringLiteral("8"));
     w->getCondition();
     QCOMPARE(w->getFilterlingProduct(), (QVector<TalirData::ProductInfo *>{a}));
+
 
     f->findChild<QGroupBox *>(QStringLiteral("grpPass"))->setChecked(false);
     f->findChild<QGroupBox *>(QStringLiteral("levelGroupBox"))->setChecked(true);

@@ -919,7 +919,9 @@ void TstT1L23Classes::datesThatAreNoDates_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("L2 time list of no date") << 2 << "not a date at all, no!";
     QTest::newRow("L2 time list cut short") << 5 << "2010-03-05 01:02";
-    QTest::newRow("CLDM time in another form") << 7 << "2010-03-05T01:02:03.456";
+    QTest::newRow("CLDM time in another form") << 7 << "2010-03-05t01:02:03.456";
+    QTest::newRow("CLDM time of no calendar day") << 7 << "2010-02-30T01:02:03.456";
+    QTest::newRow("L3 begin of a month 13") << 12 << "2010-13-01";
     QTest::newRow("L3 begin without its zeros") << 8 << "2010-3-1";
     QTest::newRow("L3 begin of letters") << 11 << "yyyy-mm-dd";
 }

@@ -122,6 +122,9 @@ void TstT2ProductInfo::dateTexts_data()
     QTest::newRow("letters") << "2019/O3/01 12:34:56.789" << false;
     QTest::newRow("other separator") << "2019-03-01 12:34:56.789" << false;
     QTest::newRow("two dashes") << "--" << false;
+    QTest::newRow("leap second") << "2016/12/31 23:59:60.123" << true;
+    QTest::newRow("29 February of a common year") << "2019/02/29 12:34:56.789" << false;
+    QTest::newRow("everything beyond") << "9999/13/32 25:61:61.000" << false;
 }
 
 void TstT2ProductInfo::dateTexts()

@@ -262,12 +262,15 @@ void TstTlkWrapper::dates()
     QCOMPARE(v.size(), 3);
     QCOMPARE(tlkfuncReadDate(m_id, "/s/var_dates", v), 0);
     QCOMPARE(v, (QVector<QString>{"2019/06/01 03:04:05.678", "", "2020/01/02 00:00:00.000"}));
-    // A list whose first or last entry is empty gives no period.
-    for (const char *path : {"/s/first_empty", "/s/last_empty", "/s/last_dash"}) {
-        QVector<QString> kept{"kept"};
-        QCOMPARE(tlkfuncReadDate(m_id, path, kept), RESULT_NG);
-        QCOMPARE(kept, QVector<QString>{"kept"});
-    }
+    // A first or last time "-" is a time of no date, empty.
+    QCOMPARE(tlkfuncReadDate(m_id, "/s/first_empty", v), 0);
+    QCOMPARE(v, (QVector<QString>{"", "2020/01/02 00:00:00.000"}));
+    QCOMPARE(tlkfuncReadDate(m_id, "/s/last_dash", v), 0);
+    QCOMPARE(v, (QVector<QString>{"2019/06/01 03:04:05.678", ""}));
+    // A list whose last entry is an empty string gives no period.
+    QVector<QString> kept{"kept"};
+    QCOMPARE(tlkfuncReadDate(m_id, "/s/last_empty", kept), RESULT_NG);
+    QCOMPARE(kept, QVector<QString>{"kept"});
 }
 
 void TstTlkWrapper::dateRecords()
