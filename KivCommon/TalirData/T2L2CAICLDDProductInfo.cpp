@@ -70,8 +70,12 @@ int T2L2CAICLDDProductInfo::readObservedData(hid_t fileId, CstmForm::ProgressThr
         != 0)
         return RESULT_READ;
     for (const auto &w : {qMakePair(m_cloudFwdPath, &m_cloudFwd), qMakePair(m_cloudBwdPath, &m_cloudBwd)}) {
-        if (readListOrNone(fileId, w.first, *w.second) != 0) {
-            qDebug() << (w.second == &m_cloudFwd ? "read err :cloud fwd" : "read err :cloud bwd");
+        const bool forward = w.second == &m_cloudFwd;
+        const bool hasSamples = forward ? m_lineFwd > 0 && m_pixelFwd > 0 : m_lineBwd > 0 && m_pixelBwd > 0;
+        // A view without samples may hold no words; a view with samples
+        // whose word dataset holds none has no data, not a clear sky.
+        if (readListOrNone(fileId, w.first, *w.second) != 0 || (hasSamples && w.second->isEmpty())) {
+            qDebug() << (forward ? "read err :cloud fwd" : "read err :cloud bwd");
             return RESULT_READ;
         }
     }

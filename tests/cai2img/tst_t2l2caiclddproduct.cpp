@@ -67,6 +67,8 @@ private slots:
     void viewsWithoutSamples();
     void readFailures_data();
     void readFailures();
+    void wordsOfNoValue_data();
+    void wordsOfNoValue();
     void positionsMustAgreeWithTheCounts_data();
     void positionsMustAgreeWithTheCounts();
     void cancelBeforeTheImages();
@@ -292,6 +294,46 @@ void TstT2L2CAICLDDProduct::readFailures()
         const QVector<unsigned char> v = gridValues<unsigned char>(r->getOutputFilePath(ITEMS[(fwd ? 0 : 4) + t]));
         QCOMPARE(int(v[cellOf(view.latitude(last), view.longitude(last))]), 0);
         QCOMPARE(int(v[cellOf(view.latitude(0), view.longitude(0))]), int(testOf(p.wordOf(fwd, 0), t + 1)));
+    }
+}
+
+void TstT2L2CAICLDDProduct::wordsOfNoValue_data()
+{
+    QTest::addColumn<bool>("forward");
+    QTest::addColumn<bool>("samples"); // the view's counts name samples
+    QTest::addColumn<int>("result");
+    // A word dataset that is there and holds no word says nothing of the
+    // sky of a view with samples: refused, nothing written.
+    QTest::newRow("forward view") << true << true << -300;
+    QTest::newRow("backward view") << false << true << -300;
+    // A view without samples needs no words.
+    QTest::newRow("backward view without samples") << false << false << 0;
+}
+
+void TstT2L2CAICLDDProduct::wordsOfNoValue()
+{
+    QFETCH(bool, forward);
+    QFETCH(bool, samples);
+    QFETCH(int, result);
+    Fixture::T2L2CLDDProduct p = product();
+    if (!samples)
+        p.counts = {{"/FrameAttribute/numLine_BWD", 0}};
+    const QString path = m_ws.input(Fixture::t2CaiL2FileName("CLDD"));
+    QVERIFY(Fixture::writeT2L2CLDD(path, p));
+    QVERIFY(Fixture::reshapeDataset(path, Fixture::T2L2CLDDProduct::wordDataset(forward), {0}));
+    auto r = initialised(std::make_unique<T2L2CAICLDDProductInfo>(), path);
+    QVERIFY(r);
+    QCOMPARE(readProduct(*r).result, result);
+    if (result != 0) {
+        QCOMPARE(entries(r->storagePath), QStringList());
+        return;
+    }
+    // The view without samples has no data; the other view's images do.
+    for (int t = 0; t < 4; ++t) {
+        const QVector<unsigned char> bwd = gridValues<unsigned char>(r->getOutputFilePath(ITEMS[4 + t]));
+        QCOMPARE(std::count(bwd.begin(), bwd.end(), 0), qsizetype(3600 * 1800));
+        const QVector<unsigned char> fwd = gridValues<unsigned char>(r->getOutputFilePath(ITEMS[t]));
+        QVERIFY(std::count(fwd.begin(), fwd.end(), 0) < qsizetype(3600 * 1800));
     }
 }
 
