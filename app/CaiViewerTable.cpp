@@ -170,7 +170,11 @@ bool CaiViewerTable::readBands(const CaiViewerRow &row, TalirData::ProductInfo *
     const int reference = row.referenceBand(composite);
     const qint64 width = layout.pixels.value(reference, 0);
     const qint64 height = layout.lines.value(reference, 0);
-    if (width <= 0 || height <= 0 || width * height > INT_MAX) {
+    // Counted in 64 bits: neither the samples nor the bytes of one band may
+    // pass what a vector holds (a product of 50000 x 50000 pixels would
+    // wrap in 32 bits to a size that could be allocated).
+    const qint64 sampleBytes = row.samples == CaiViewerRow::Float ? qint64(sizeof(float)) : qint64(sizeof(short));
+    if (width <= 0 || height <= 0 || width * height > INT_MAX || width * height * sampleBytes > INT_MAX) {
         qDebug() << "image size NG: band" << reference << width << "x" << height;
         return false;
     }

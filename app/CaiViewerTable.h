@@ -66,8 +66,9 @@ public:
 
     // Reads the three bands of the composite from the open product file
     // into image. Fails, before any band buffer is made, when the class
-    // gives no positive size at the reference band or a band's dataset does
-    // not hold width x height values.
+    // gives no positive size at the reference band, a size whose samples or
+    // bytes pass 32 bits, or a band's dataset does not hold width x height
+    // values.
     static bool readBands(const CaiViewerRow &row, TalirData::ProductInfo *product, const hid_t &fileId,
                           const tag_RGBColor &composite, CaiBandImage &image);
 };
