@@ -74,8 +74,6 @@ struct GridImageSpec {
     QByteArray dataset;
     GridElement stored = GridElement::Float32;
     GridElement image = GridElement::Float32;
-    // Factor from stored to image values; 1 converts without arithmetic.
-    double scale = 1.0;
     // Layer selection of a multi-layer dataset; layerCount 0 reads it whole.
     int layer = 0;
     int layerCount = 0;

@@ -470,22 +470,15 @@ int readStored<signed char>(const hid_t &fileId, const char *path, QVector<signe
 template <typename Stored, typename V>
 int readConverted(const hid_t &fileId, const GridImageSpec &spec, QVector<V> &values)
 {
-    if constexpr (std::is_same<Stored, V>::value) {
-        if (spec.scale == 1.0)
-            return readStored(fileId, spec.dataset.constData(), values);
-    }
+    if constexpr (std::is_same<Stored, V>::value)
+        return readStored(fileId, spec.dataset.constData(), values);
     QVector<Stored> raw;
     const int r = readStored(fileId, spec.dataset.constData(), raw);
     if (r != 0)
         return r;
     values.resize(raw.size());
-    if (spec.scale == 1.0) {
-        for (int i = 0; i < raw.size(); ++i)
-            values[i] = V(raw[i]);
-    } else {
-        for (int i = 0; i < raw.size(); ++i)
-            values[i] = V(double(raw[i]) * spec.scale);
-    }
+    for (int i = 0; i < raw.size(); ++i)
+        values[i] = V(raw[i]);
     return 0;
 }
 
@@ -516,12 +509,12 @@ int ProductInfo::readGridValues(const hid_t &fileId, const GridImageSpec &spec, 
         default: supported = false; break;
         }
     } else if constexpr (std::is_same<V, short>::value) {
-        if (spec.stored == GridElement::Int16 && spec.scale == 1.0)
+        if (spec.stored == GridElement::Int16)
             r = readConverted<short>(fileId, spec, values);
         else
             supported = false;
     } else if constexpr (std::is_same<V, signed char>::value) {
-        if (spec.stored == GridElement::Int8 && spec.scale == 1.0)
+        if (spec.stored == GridElement::Int8)
             r = readConverted<signed char>(fileId, spec, values);
         else
             supported = false;

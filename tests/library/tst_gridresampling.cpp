@@ -214,13 +214,19 @@ void TstGridResampling::indexBeyondValuesIsNoData()
     const QVector<float> out = resampleFloat({-20.15f, 35.05f}, {-60.05f, 139.05f}, {4.f}, 0.1);
     QCOMPARE(dataCells(out), (QVector<Cell>{{1101, 1199, 4.f}}));
 
-    // Indices in the map beyond the positions are refused, not read.
-    LatLonMap map(0.1);
-    map.setLatLon(35.05, 139.05, 3);
-    QVector<float> grid;
-    QTest::ignoreMessage(QtDebugMsg, "index over index: 3");
-    ProductInfo::thinningImage<float, float>({35.05f}, {139.05f}, W, H, {1.f}, grid, map, {-9999.f});
-    QCOMPARE(dataCells(grid), QVector<Cell>{});
+    // Indices in the map beyond the positions are refused, not read: far
+    // past them, and the one just past them.
+    for (const int beyond : {3, 1}) {
+        LatLonMap map(0.1);
+        map.setLatLon(35.05, 139.05, beyond);
+        QVector<float> grid;
+        QTest::ignoreMessage(QtDebugMsg, qPrintable(QStringLiteral("index over index: %1").arg(beyond)));
+        ProductInfo::thinningImage<float, float>({35.05f}, {139.05f}, W, H, {1.f}, grid, map, {-9999.f});
+        QCOMPARE(dataCells(grid), QVector<Cell>{});
+        int index = -1;
+        QTest::ignoreMessage(QtDebugMsg, qPrintable(QStringLiteral("index over index: %1").arg(beyond)));
+        QVERIFY(!ProductInfo::getImgXY<float>({35.05f}, {139.05f}, 35.05f, 139.05f, index, map));
+    }
 }
 
 void TstGridResampling::eightBitKeepsUnwrittenCells()

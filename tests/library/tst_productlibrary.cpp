@@ -17,6 +17,7 @@
 #include "T1L1BCAIFixture.h"
 #include "T2L1ACAIFixture.h"
 
+#include <QProcess>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -176,6 +177,7 @@ private slots:
     void linesOfTypesNotBuiltAreKept();
 
     void unreadableListIsNeverOverwritten();
+    void listThatCannotBeSetAsideStaysBlocked();
     void listNotReadIsNotOverwritten();
     void failedListWriteKeepsPreviousList();
     void delDirectoryStaysInsideRoot_data();
@@ -866,6 +868,56 @@ void TstProductLibrary::unreadableListIsNeverOverwritten()
         return readBytes(list) == content ? 0 : 14;
     });
     QCOMPARE(code, 0);
+}
+
+void TstProductLibrary::listThatCannotBeSetAsideStaysBlocked()
+{
+    // A list whose reading breaks off (here: the class of its line throws)
+    // is set aside before the library is rewritten empty. When it cannot be
+    // set aside it stays where it is and is never overwritten: not while
+    // the storage root forbids the rename, not once it allows it again.
+    class ThrowingLibrary : public ProductMng
+    {
+    public:
+        bool throwing = true;
+
+    protected:
+        ProductInfo *createByType(int type) override
+        {
+            if (throwing && type == TalirData::T1L1BCAI)
+                throw std::runtime_error("the class cannot be made");
+            return ProductMng::createByType(type);
+        }
+    };
+    writeMeta("lib/2010/03/05/A_1");
+    const QByteArray content = HEADER + LINE_A + "\n";
+    QVERIFY(Fixture::writeBytes("lib/product_list.csv", content));
+    if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), QStringLiteral("lib")}) != 0)
+        QSKIP("chattr +i is not available here");
+    struct Unlock {
+        ~Unlock() { QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), QStringLiteral("lib")}); }
+    } unlock;
+
+    ThrowingLibrary lib;
+    QVERIFY(lib.init("param", "lib"));
+    QVERIFY(!lib.ReadListFile());
+    lib.throwing = false;
+    QVERIFY(lib.products.isEmpty());
+    QCOMPARE(lib.writeListFile(), -301);
+    QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), QStringLiteral("lib")});
+    QCOMPARE(lib.writeListFile(), -301);
+    QCOMPARE(regist(lib, input(m_name), false), -301);
+    QCOMPARE(readBytes("lib/product_list.csv"), content);
+    QCOMPARE(entries("lib"), (QStringList{"2010", "product_list.csv"}));
+
+    // Set aside when it can be: the library starts empty beside it.
+    ThrowingLibrary again;
+    QVERIFY(again.init("param", "lib"));
+    QVERIFY(!again.ReadListFile());
+    QCOMPARE(readBytes("lib/product_list.csv"), HEADER);
+    const QStringList aside = QDir("lib").entryList({"product_list.csv.bad-*"}, QDir::Files);
+    QCOMPARE(aside.size(), 1);
+    QCOMPARE(readBytes("lib/" + aside.first()), content);
 }
 
 void TstProductLibrary::listNotReadIsNotOverwritten()
