@@ -18,11 +18,13 @@
 #include "TalirData/ProductInfo.h"
 #include "TalirData/ProductSetting.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QtTest>
 #include <QMenu>
@@ -185,6 +187,29 @@ inline void saveScreenshot(QWidget &w, const QString &name)
     w.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
+// What a box shown through MessageBoxRunner meets while no BoxRecorder
+// lives: the modal exec by default (the tests that click boxes on a real
+// screen need it); see failOnUnexpectedBoxes.
+inline MessageBoxRunner::Handler &idleBoxHandler()
+{
+    static MessageBoxRunner::Handler handler;
+    return handler;
+}
+
+// From now on a box that no BoxRecorder expects fails the test function
+// that runs, with the box's text, and is closed at once: a test never waits
+// on a box nobody will click (until its time limit) but says why it failed.
+inline void failOnUnexpectedBoxes()
+{
+    idleBoxHandler() = [](QMessageBox &box) {
+        QTest::qFail(qPrintable(QStringLiteral("unexpected message box \"%1\": %2").arg(box.windowTitle(), box.text())),
+                     __FILE__, __LINE__);
+        QAbstractButton *escape = box.escapeButton();
+        return int(escape ? box.standardButton(escape) : QMessageBox::Ok);
+    };
+    MessageBoxRunner::setHandler(idleBoxHandler());
+}
+
 // Records every box shown through MessageBoxRunner and answers questions
 // with the scripted buttons (No when the script is empty); a scripted
 // answer may also tick the box's check box.
@@ -214,7 +239,7 @@ public:
             return int(a.button);
         });
     }
-    ~BoxRecorder() { MessageBoxRunner::setHandler({}); }
+    ~BoxRecorder() { MessageBoxRunner::setHandler(idleBoxHandler()); }
     BoxRecorder(const BoxRecorder &) = delete;
     BoxRecorder &operator=(const BoxRecorder &) = delete;
 

@@ -79,6 +79,7 @@ private slots:
 
 void TstCaiViewerWindow::initTestCase()
 {
+    AppTest::failOnUnexpectedBoxes();
     QDir().mkpath(QStringLiteral(TEST_BUILD_DIR "/products"));
 }
 

@@ -45,6 +45,7 @@ private slots:
 void TstFtsEntries::initTestCase()
 {
     qRegisterMetaType<QMessageBox::Icon>("QMessageBox::Icon");
+    AppTest::failOnUnexpectedBoxes();
     QVERIFY(QDir().mkpath(FtsRoad::productDir()));
 }
 

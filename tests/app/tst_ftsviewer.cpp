@@ -116,6 +116,9 @@ private slots:
 
 void TstFtsViewer::init()
 {
+    // A spectrum that cannot be read fails the test with the viewer's
+    // message instead of waiting on it.
+    AppTest::failOnUnexpectedBoxes();
     QVERIFY(AppTest::makeBaseDir(base(), ViewerTest::userAppWithPlots()));
 }
 

@@ -103,6 +103,7 @@ private slots:
 void TstViewerEntries::initTestCase()
 {
     qRegisterMetaType<QMessageBox::Icon>("QMessageBox::Icon");
+    AppTest::failOnUnexpectedBoxes();
     QDir().mkpath(dir() + QStringLiteral("/products"));
 }
 

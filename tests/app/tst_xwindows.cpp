@@ -120,6 +120,7 @@ private:
     void readyBaseDir();
     QMap<int, QImage> m_sheets;
     QMap<int, int> m_sheetCells;
+    std::unique_ptr<MainWindow> m_mapWindow;
 };
 
 void TestXWindows::initTestCase()
@@ -467,7 +468,10 @@ void TestXWindows::mapAfterEveryProjectionSwitch()
     QFETCH(QString, to);
     QFETCH(int, zoom);
     QFETCH(QGeoCoordinate, centre);
-    static std::unique_ptr<MainWindow> w;
+    // One window for every switch; the test object owns it, so that it is
+    // gone with the test run however a row ends, before the application
+    // and its X server.
+    std::unique_ptr<MainWindow> &w = m_mapWindow;
     if (!w) {
         readyBaseDir();
         w.reset(new MainWindow());
@@ -537,6 +541,7 @@ void TestXWindows::mapAfterEveryProjectionSwitch()
 
 void TestXWindows::cleanupTestCase()
 {
+    m_mapWindow.reset();
     for (auto it = m_sheets.cbegin(); it != m_sheets.cend(); ++it)
         it.value().save(screens() + QStringLiteral("/switch-zoom%1.png").arg(it.key()));
 }
