@@ -220,8 +220,14 @@ void LayersCtrl::viewLayerSlot()
     m_view = QImage(m_grid->GetMapDispWidth(), m_grid->GetMapDispHeight(), QImage::Format_ARGB32_Premultiplied);
     m_view.fill(0);
     cutRasterLayer(&m_view);
+    // Every layer's other pins first, then the selected pins: a later
+    // layer's pins (such as the TIR granule's at the SWIR granule's places)
+    // never cover the selected sounding.
+    const QRect rect(QPoint(0, 0), m_grid->size());
     for (const auto &layer : m_pointLayers)
-        layer->DrawPoints(&m_view, QRect(QPoint(0, 0), m_grid->size()), m_grid);
+        layer->DrawPoints(&m_view, rect, m_grid, PointLayer::Pins::Others);
+    for (const auto &layer : m_pointLayers)
+        layer->DrawPoints(&m_view, rect, m_grid, PointLayer::Pins::Selected);
     m_billboard->updateScaleLabel();
     update();
 }

@@ -80,6 +80,8 @@ private slots:
     void loadedOverlaysEqualTheAddOperations();
     void loadedPoints();
     void rightClickOnPins();
+    void selectedPinOverEveryLayer_data();
+    void selectedPinOverEveryLayer();
     void subWindowsFollowSizeAndFlags();
     void colourBar();
     void mouseReachesTheGrid();
@@ -352,6 +354,60 @@ void TestLayersCtrl::rightClickOnPins()
 
     sendMouse(map.layers, QEvent::MouseButtonPress, QPoint(5, 5), Qt::RightButton, Qt::RightButton);
     QCOMPARE(selected.count(), 1);
+}
+
+void TestLayersCtrl::selectedPinOverEveryLayer_data()
+{
+    QTest::addColumn<int>("layers");
+    QTest::addColumn<int>("layer"); // the layer whose point is selected
+    QTest::addColumn<int>("point");
+    QTest::newRow("two layers, the first selected") << 2 << 0 << 0;
+    QTest::newRow("two layers, the second selected") << 2 << 1 << 0;
+    QTest::newRow("three layers, the middle selected") << 3 << 1 << 1;
+    QTest::newRow("three layers, the first selected, neighbours after it") << 3 << 0 << 0;
+    QTest::newRow("one layer") << 1 << 0 << 0;
+}
+
+// Layers with pins at the same places (the SWIR and TIR granules of one
+// observation): the selected pin is red over every other layer's gray pins,
+// whichever layer it belongs to; the other pins stay gray.
+void TestLayersCtrl::selectedPinOverEveryLayer()
+{
+    QFETCH(int, layers);
+    QFETCH(int, layer);
+    QFETCH(int, point);
+    Map map = makeMap(MT_WEB_MERCATOR, 4, QGeoCoordinate(0, 0));
+    // The first two points lie about three pixels apart at zoom 4, so that
+    // their pins overlap; the third stands alone.
+    const QVector<QGeoCoordinate> places{QGeoCoordinate(0, 0), QGeoCoordinate(0, 0.25), QGeoCoordinate(0, 5)};
+    for (int k = 0; k < layers; ++k) {
+        QVector<float> lat{0.0f, 0.0f, 0.0f}, lon{0.0f, 0.25f, 5.0f};
+        int product = k;
+        QVERIFY(map.layers->addObsPoints(lat, lon, product));
+    }
+    map.layers->GetPointItems(layer)->SetSelectIndex(point);
+    map.layers->viewLayerSlot();
+
+    QPoint origin;
+    QVERIFY(map.grid->getWorldPos(QPoint(0, 0), origin));
+    const auto headOf = [&](const QGeoCoordinate &c) {
+        QPoint world;
+        map.grid->getGeoTool()->geo2image(4, c, world);
+        return world - origin - QPoint(0, 11); // picture pixel (8, 5) of the 16-pixel pin
+    };
+    const QImage red = PointLayer::pinImage(true, 4);
+    const QImage gray = PointLayer::pinImage(false, 4);
+    QCOMPARE(qAlpha(red.pixel(8, 5)), 255);
+    QCOMPARE(map.layers->viewImage().pixel(headOf(places.at(point))), red.pixel(8, 5));
+    QCOMPARE(map.layers->viewImage().pixel(headOf(places.at(2))), gray.pixel(8, 5));
+
+    // Cleared, every pin is gray again: no red left at the place.
+    map.layers->GetPointItems(layer)->SetSelectIndex(-1);
+    map.layers->viewLayerSlot();
+    const QRgb cleared = map.layers->viewImage().pixel(headOf(places.at(point)));
+    QVERIFY2(qAlpha(cleared) == 255 && qAbs(qRed(cleared) - qGreen(cleared)) < 16
+                 && qAbs(qGreen(cleared) - qBlue(cleared)) < 16,
+             qPrintable(QColor(cleared).name()));
 }
 
 void TestLayersCtrl::subWindowsFollowSizeAndFlags()
