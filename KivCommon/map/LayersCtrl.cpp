@@ -67,6 +67,8 @@ void LayersCtrl::initLayers()
 
     connect(m_grid, &TalirMap::TileGrid::CursorPosChanged, m_billboard,
             &TalirMap::MapBillboard::cursorPosTrackingSlot);
+    connect(m_grid, &TalirMap::TileGrid::CursorPosCleared, m_billboard,
+            &TalirMap::MapBillboard::cursorPosClearSlot);
 
     setAttribute(Qt::WA_MouseTracking);
     ctrlSubWindows();
@@ -258,8 +260,10 @@ void LayersCtrl::setMapBillboad()
         return;
     const TalirMap::MapType type = m_grid->getMapInfo()->mapType;
     const bool polar = type == TalirMap::MT_NORTH_POLAR || type == TalirMap::MT_SOUTH_POLAR;
-    const int bh = polar ? 55 : 75;
-    m_billboard->setGeometry(width() - 215, height() - bh, 215, bh);
+    // 215 x 75 (55 without the scale bar), or as large as the cursor line
+    // needs in the font in use.
+    const QSize size = m_billboard->fittedSize(QSize(215, polar ? 55 : 75));
+    m_billboard->setGeometry(width() - size.width(), height() - size.height(), size.width(), size.height());
 }
 
 void LayersCtrl::paintEvent(QPaintEvent *event)
