@@ -103,11 +103,14 @@ void MapBillboard::InitWidgets(TileGrid *pBaseMap)
     m_column->addWidget(m_cursorLabel);
 
     // Opaque, so that the light text stays legible over bright maps and
-    // over the gray margin around the world alike.
+    // over the gray margin around the world alike. The box paints its
+    // background itself (paintEvent) instead of having it filled: Qt moves
+    // an opaque child by copying pixels on the X server, and a move before
+    // the window's first flush makes the X11 backing store copy with a
+    // graphics context it has not created yet (XCB error BadGC).
     QPalette pal = palette();
     pal.setColor(QPalette::All, QPalette::Window, kBoxColour);
     setPalette(pal);
-    setAutoFillBackground(true);
     repaint();
 }
 
@@ -160,8 +163,9 @@ QSize MapBillboard::fittedSize(QSize least) const
 void MapBillboard::paintEvent(QPaintEvent *event)
 {
     QWidget::paintEvent(event);
-    // A light outline sets the box off from dark maps.
+    // The box, and a light outline that sets it off from dark maps.
     QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Window));
     painter.setPen(kOutlineColour);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
