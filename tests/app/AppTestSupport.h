@@ -268,8 +268,10 @@ void whenShown(std::function<void(T *)> f)
 
 // Clicks into part `part` (0 year, 1 month, 2 day, 3 hour, 4 minute, 5
 // second) of a date field shown as "yyyy/MM/dd H:mm:ss" and types text, as
-// a person does with mouse and keyboard.
-inline void typeIntoDatePart(QDateTimeEdit *edit, int part, const QString &text)
+// a person does with mouse and keyboard; the characters in shifted are
+// typed with Shift held, which the keyboard sends first as a key of its own
+// without text (":" on a US layout).
+inline void typeIntoDatePart(QDateTimeEdit *edit, int part, const QString &text, const QString &shifted = QString())
 {
     auto *line = edit->findChild<QLineEdit *>();
     const QString shown = line->text();
@@ -285,7 +287,7 @@ inline void typeIntoDatePart(QDateTimeEdit *edit, int part, const QString &text)
     // Keys go where the keyboard sends them: to the widget with the focus.
     QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : edit;
     for (const QChar c : text) {
-        QTest::keyClick(target, c.toLatin1());
+        QTest::keyClick(target, c.toLatin1(), shifted.contains(c) ? Qt::ShiftModifier : Qt::NoModifier);
         QCoreApplication::processEvents();
     }
 }

@@ -14,6 +14,16 @@
 #include <QUrl>
 #include <QtTest>
 
+namespace {
+
+// A date and time in UTC, as the date fields hold them.
+QDateTime at(int y, int mo, int d, int h, int mi, int s)
+{
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC);
+}
+
+} // namespace
+
 // Stands in for the desktop: receives the addresses given to openUrl.
 class UrlCatcher : public QObject
 {
@@ -33,6 +43,29 @@ private:
     T *child(FormDetailFilter &f, const char *name)
     {
         return f.findChild<T *>(QLatin1String(name));
+    }
+    // The form shown with the period on, the date field named field at
+    // 2024/06/15 10:20:30.
+    QDateTimeEdit *shownDateField(FormDetailFilter &f, const QString &field)
+    {
+        child<QGroupBox>(f, "grpDate")->setChecked(true);
+        f.show();
+        if (!QTest::qWaitForWindowExposed(&f))
+            return nullptr;
+        auto *edit = f.findChild<QDateTimeEdit *>(field);
+        edit->setDateTime(QDateTime(QDate(2024, 6, 15), QTime(10, 20, 30), Qt::UTC));
+        return edit;
+    }
+    // The condition's text of the field, and the text a date gives it.
+    static QString periodOf(const FormDetailFilter &f, const QString &field)
+    {
+        const DetailCondition c = f.getCondition();
+        return field == QLatin1String("timeEditEndDate") ? c.periodEnd : c.periodStart;
+    }
+    static QString periodText(const QString &field, const QDateTime &t)
+    {
+        return t.toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"))
+            + (field == QLatin1String("timeEditEndDate") ? QStringLiteral(".999") : QStringLiteral(".000"));
     }
 
 private slots:
@@ -126,9 +159,6 @@ void TestDetailFilter::typedDigits_data()
     QTest::addColumn<int>("part");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QDateTime>("expected");
-    const auto at = [](int y, int mo, int d, int h, int mi, int s) {
-        return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC);
-    };
     // Both fields start at 2024/06/15 10:20:30.
     QTest::newRow("start year") << "timeEditSatrtDate" << 0 << "2019" << at(2019, 6, 15, 10, 20, 30);
     QTest::newRow("start month") << "timeEditSatrtDate" << 1 << "11" << at(2024, 11, 15, 10, 20, 30);
@@ -151,18 +181,12 @@ void TestDetailFilter::typedDigits()
     QFETCH(QString, typed);
     QFETCH(QDateTime, expected);
     FormDetailFilter f;
-    child<QGroupBox>(f, "grpDate")->setChecked(true);
-    f.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&f));
-    auto *edit = f.findChild<QDateTimeEdit *>(field);
+    QDateTimeEdit *edit = shownDateField(f, field);
+    QVERIFY(edit);
     QCOMPARE(edit->displayFormat(), QStringLiteral("yyyy/MM/dd H:mm:ss"));
-    edit->setDateTime(QDateTime(QDate(2024, 6, 15), QTime(10, 20, 30), Qt::UTC));
     AppTest::typeIntoDatePart(edit, part, typed);
     QCOMPARE(edit->dateTime(), expected);
-    const DetailCondition c = f.getCondition();
-    QCOMPARE(field == QLatin1String("timeEditEndDate") ? c.periodEnd : c.periodStart,
-             expected.toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"))
-                 + (field == QLatin1String("timeEditEndDate") ? QStringLiteral(".999") : QStringLiteral(".000")));
+    QCOMPARE(periodOf(f, field), periodText(field, expected));
 }
 
 void TestDetailFilter::typedKeySequences_data()
@@ -173,9 +197,6 @@ void TestDetailFilter::typedKeySequences_data()
     // Shift press comes first, as a key of its own without text.
     QTest::addColumn<QString>("shifted");
     QTest::addColumn<QDateTime>("expected");
-    const auto at = [](int y, int mo, int d, int h, int mi, int s) {
-        return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC);
-    };
     const QString end = QStringLiteral("timeEditEndDate");
     const QString start = QStringLiteral("timeEditSatrtDate");
     QTest::newRow("US layout, Shift+; for the colon")
@@ -200,22 +221,11 @@ void TestDetailFilter::typedKeySequences()
     QFETCH(QString, shifted);
     QFETCH(QDateTime, expected);
     FormDetailFilter f;
-    child<QGroupBox>(f, "grpDate")->setChecked(true);
-    f.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&f));
-    auto *edit = f.findChild<QDateTimeEdit *>(field);
-    edit->setDateTime(QDateTime(QDate(2024, 6, 15), QTime(10, 20, 30), Qt::UTC));
-    AppTest::typeIntoDatePart(edit, 0, QString());
-    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : edit;
-    for (const QChar c : typed) {
-        QTest::keyClick(target, c.toLatin1(), shifted.contains(c) ? Qt::ShiftModifier : Qt::NoModifier);
-        QCoreApplication::processEvents();
-    }
+    QDateTimeEdit *edit = shownDateField(f, field);
+    QVERIFY(edit);
+    AppTest::typeIntoDatePart(edit, 0, typed, shifted);
     QCOMPARE(edit->dateTime(), expected);
-    const DetailCondition c = f.getCondition();
-    QCOMPARE(field == QLatin1String("timeEditEndDate") ? c.periodEnd : c.periodStart,
-             expected.toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"))
-                 + (field == QLatin1String("timeEditEndDate") ? QStringLiteral(".999") : QStringLiteral(".000")));
+    QCOMPARE(periodOf(f, field), periodText(field, expected));
 }
 
 void TestDetailFilter::popupGeometry_data()
