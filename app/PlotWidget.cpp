@@ -103,12 +103,12 @@ double PlotWidget::labelExtent(const QwtScaleDraw &draw, const QFont &font, doub
 int PlotWidget::majorTicksFor(int axis, int length) const
 {
     // The most major ticks whose labels, as the scale engine places them,
-    // keep a gap of a few characters between neighbours.
+    // do not run together.
     const QwtScaleEngine *engine = axisScaleEngine(axis);
     const QwtScaleDraw *draw = axisScaleDraw(axis);
     const QwtScaleDiv &current = axisScaleDiv(axis);
-    const double lo = current.lowerBound();
-    const double hi = current.upperBound();
+    const double lo = std::min(current.lowerBound(), current.upperBound());
+    const double hi = std::max(current.lowerBound(), current.upperBound());
     const QFont font = axisWidget(axis)->font();
     // Labels side by side along the bottom axis keep a space between them
     // as words do; the left axis's, one beside the other, are kept apart by
@@ -143,9 +143,9 @@ void PlotWidget::fitTicks()
     setAxisMaxMajor(QwtPlot::yLeft, majorTicksFor(QwtPlot::yLeft, canvas()->height()));
     updateAxes();
     setAutoReplot(replot);
-    m_fittingTicks = false;
     if (replot)
         this->replot();
+    m_fittingTicks = false;
 }
 
 void PlotWidget::resizeEvent(QResizeEvent *event)

@@ -182,7 +182,7 @@ void TstMapReadout::readout()
     QTRY_COMPARE(line->text(), QStringLiteral("( - , - )"));
     QTest::qWait(100);
 
-    // The line of the report, whole in the font in use, inside the map.
+    // A long line, whole in the font in use, inside the map.
     board->cursorPosTrackingSlot(48.4584, -141.3281);
     QCoreApplication::processEvents();
     QCOMPARE(line->text(), QStringLiteral("( Lat , Lon ) ( 48.4584 , -141.3281 )"));
