@@ -70,14 +70,6 @@ void clickWhenAsked(QMessageBox::StandardButton b)
     });
 }
 
-// A click that goes through the window system's event road, which drops
-// events to windows blocked by a modal one.
-void windowClick(QWidget *w)
-{
-    QWindow *window = w->window()->windowHandle();
-    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, w->mapTo(w->window(), w->rect().center()));
-}
-
 } // namespace
 
 class TestXWindows : public QObject
@@ -188,7 +180,7 @@ void TestXWindows::registrationRoadHasNoXcbError()
     QVERIFY(!QApplication::activeModalWidget());
     for (auto *p : *w.library().GetProductList())
         QVERIFY(!p->isChecked);
-    windowClick(w.findChild<QPushButton *>(QStringLiteral("btnSelectAll")));
+    AppTest::windowClick(w.findChild<QPushButton *>(QStringLiteral("btnSelectAll")));
     for (auto *p : *w.library().GetProductList())
         QVERIFY(p->isChecked);
 
