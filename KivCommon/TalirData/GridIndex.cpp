@@ -1,6 +1,7 @@
 #include "TalirData/GridIndex.h"
 
 #include "TalirData/CommonUtil.h"
+#include "TalirData/FreshMemory.h"
 #include "map/ParallelRows.h"
 
 #include <algorithm>
@@ -92,7 +93,7 @@ enum class CellPlan {
 
 void GridIndex::clear()
 {
-    std::vector<std::int32_t>().swap(m_index);
+    decltype(m_index)().swap(m_index);
     m_width = 0;
     m_height = 0;
 }
@@ -107,7 +108,12 @@ void GridIndex::build(const QVector<S> &lat, const QVector<S> &lon, LatLonMap &m
         return;
     m_width = W;
     m_height = H;
-    m_index.assign(size_t(W) * size_t(H), NONE);
+    // Every cell starts without a sample; the rows are set on every core, so
+    // that the fresh memory's pages are not all first touched on one.
+    m_index.resize(size_t(W) * size_t(H));
+    TalirLayer::ParallelRows::run(H, [&](int first, int last) {
+        std::fill(m_index.data() + size_t(first) * size_t(W), m_index.data() + size_t(last) * size_t(W), NONE);
+    });
     map.prepare();
     const LatLonMap &cells = map;
     if (cells.sampleCount() == 0)
@@ -246,10 +252,10 @@ void GridIndex::gatherInto(const QVector<V> &values, const QVector<V> &invalidVa
 template <typename V>
 void GridIndex::gather(const QVector<V> &values, const QVector<V> &invalidValues, QVector<V> &out) const
 {
-    // A fresh vector: the elements of 8-bit cells without data are 0, as
-    // gatherInto writes them.
+    // A fresh vector, every element of which gatherInto writes (0 where an
+    // 8-bit cell has no data).
     out = QVector<V>();
-    out.resize(int(qsizetype(m_width) * qsizetype(m_height)));
+    out = freshVector<V>(int(qsizetype(m_width) * qsizetype(m_height)));
     gatherInto(values, invalidValues, out.data());
 }
 

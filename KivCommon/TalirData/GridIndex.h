@@ -106,7 +106,7 @@ public:
 private:
     int m_width = 0;
     int m_height = 0;
-    std::vector<std::int32_t> m_index;
+    std::vector<std::int32_t, detail::UninitialisedAllocator<std::int32_t>> m_index;
 };
 
 } // namespace TalirData

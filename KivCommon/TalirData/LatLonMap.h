@@ -161,6 +161,40 @@ private:
     Cells m_cells;
 };
 
+// Inline: the bulk fill finds the cells of millions of samples.
+inline int LatLonMap::rowOfLatitude(double lat) const
+{
+    if (!(lat >= -90.0 && lat <= 90.0) || latCount <= 0)
+        return -1;
+    // The northernmost row takes the latitudes within one cell of the pole,
+    // so that samples near the north pole stay apart from those near the
+    // south pole.
+    if (lat + cellSize >= 90.0)
+        return latCount - 1;
+    const int row = int((lat + 90.0) / cellSize);
+    return row < 0 ? 0 : row;
+}
+
+inline int LatLonMap::columnOfLongitude(double lon) const
+{
+    if (!(lon >= -180.0 && lon <= 180.0) || lonCount <= 0)
+        return -1;
+    // Longitudes within one cell of 180 share column 0 with those at -180.
+    if (lon + cellSize >= 180.0)
+        return 0;
+    const int col = int((lon + 180.0) / cellSize);
+    return col < 0 ? 0 : col;
+}
+
+inline int LatLonMap::cellNumber(double lat, double lon) const
+{
+    const int row = rowOfLatitude(lat);
+    const int col = columnOfLongitude(lon);
+    if (row < 0 || col < 0 || row >= latCount || col >= lonCount)
+        return NO_CELL;
+    return col + row * lonCount;
+}
+
 } // namespace TalirData
 
 #endif // TALIRDATA_LATLONMAP_H
