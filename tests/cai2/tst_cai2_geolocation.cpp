@@ -107,6 +107,14 @@ Run geolocateOnThreads(const QString &product, const QString &params, int band, 
     return r;
 }
 
+// The arguments of a call as columns of a data table: band, window (sp,
+// ep, sl, el) and array (ppl, nl).
+void addCallColumns()
+{
+    for (const char *name : { "band", "sp", "ep", "sl", "el", "ppl", "nl" })
+        QTest::addColumn<int>(name);
+}
+
 // Report lines against patterns in which "@N@" stands for a source line
 // number.
 bool matchesReport(const QString &line, const QString &pattern)
@@ -381,13 +389,7 @@ void TstCai2Geolocation::progressLines()
 
 void TstCai2Geolocation::argumentChecks_data()
 {
-    QTest::addColumn<int>("band");
-    QTest::addColumn<int>("sp");
-    QTest::addColumn<int>("ep");
-    QTest::addColumn<int>("sl");
-    QTest::addColumn<int>("el");
-    QTest::addColumn<int>("ppl");
-    QTest::addColumn<int>("nl");
+    addCallColumns();
     QTest::addColumn<bool>("noParams");
     QTest::addColumn<QStringList>("expected");
     const QString failed = QStringLiteral("-1 : [../tlk/src/tlk_cai2_geocalc(319)]");
@@ -615,19 +617,13 @@ void TstCai2Geolocation::lineBeforeFirstSample()
 
 void TstCai2Geolocation::linesAtOnceAsOneAfterAnother_data()
 {
+    addCallColumns();
     QTest::addColumn<bool>("limb");
-    QTest::addColumn<int>("band");
-    QTest::addColumn<int>("sp");
-    QTest::addColumn<int>("ep");
-    QTest::addColumn<int>("sl");
-    QTest::addColumn<int>("el");
-    QTest::addColumn<int>("ppl");
-    QTest::addColumn<int>("nl");
-    QTest::newRow("fine band, every line and pixel") << false << 1 << 1 << 2056 << 1 << 1200 << 2056 << 1200;
-    QTest::newRow("coarse band") << false << 5 << 1 << 1024 << 1 << 600 << 1024 << 600;
-    QTest::newRow("window across line 1000, cut to the array")
-        << false << 7 << 100 << 900 << 990 << 1200 << 500 << 150;
-    QTest::newRow("past the limb: fails on its first line") << true << 1 << 1 << 2056 << 1 << 1200 << 2056 << 1200;
+    QTest::newRow("fine band, every line and pixel") << 1 << 1 << 2056 << 1 << 1200 << 2056 << 1200 << false;
+    QTest::newRow("coarse band") << 5 << 1 << 1024 << 1 << 600 << 1024 << 600 << false;
+    QTest::newRow("window across line 1000, cut to the array") << 7 << 100 << 900 << 990 << 1200 << 500 << 150
+                                                               << false;
+    QTest::newRow("past the limb: fails on its first line") << 1 << 1 << 2056 << 1 << 1200 << 2056 << 1200 << true;
 }
 
 void TstCai2Geolocation::linesAtOnceAsOneAfterAnother()
