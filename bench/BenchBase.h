@@ -223,10 +223,11 @@ struct ChildRegistration {
 // or by link) into an empty library under dir with the tool kit's
 // parameter directory param, dir holding config/productSetting.ini (the
 // shipped one is put there when it has none). Prints "processMs peakMb
-// result registrationMs" and returns 0 when the registration succeeded.
-// processTime runs from the start of main.
+// result registrationMs" (with marks, first each progress value and the ms
+// at which it was set, on standard error) and returns 0 when the
+// registration succeeded. processTime runs from the start of main.
 inline int registerAsProcess(const QString &path, const QString &dir, const QString &param, bool copy,
-                             const QElapsedTimer &processTime);
+                             const QElapsedTimer &processTime, bool marks = false);
 
 // Runs `program --register path dir [--param param] [--copy]` and reads
 // what it printed; result stays 1 when the child could not be run.
@@ -234,13 +235,14 @@ inline ChildRegistration registerInChild(const QString &program, const QString &
                                          const QString &param = QString(), bool copy = false);
 
 // The options of the --register mode in args (after the program name):
-// --register PATH [DIR] [--param DIR] [--copy]. False when args are not
-// that mode.
+// --register PATH [DIR] [--param DIR] [--copy] [--marks]. False when args
+// are not that mode.
 struct RegisterArgs {
     QString path;
     QString dir;
     QString param;
     bool copy = false;
+    bool marks = false;
 };
 inline bool registerArgs(const QStringList &args, RegisterArgs &out)
 {
@@ -253,6 +255,8 @@ inline bool registerArgs(const QStringList &args, RegisterArgs &out)
             out.param = QFileInfo(args[++i]).absoluteFilePath();
         else if (args[i] == QLatin1String("--copy"))
             out.copy = true;
+        else if (args[i] == QLatin1String("--marks"))
+            out.marks = true;
         else
             out.dir = QFileInfo(args[i]).absoluteFilePath();
     }
@@ -330,7 +334,7 @@ inline bool registerType1(int count, int size, const QString &inbox)
 }
 
 inline int registerAsProcess(const QString &path, const QString &dir, const QString &param, bool copy,
-                             const QElapsedTimer &processTime)
+                             const QElapsedTimer &processTime, bool marks)
 {
     QDir().mkpath(dir);
     QDir::setCurrent(dir);
@@ -342,6 +346,9 @@ inline int registerAsProcess(const QString &path, const QString &dir, const QStr
     TalirData::ProductMng lib;
     freshLibrary(lib, param);
     const Registration r = registerTimed(lib, {path}, copy);
+    if (marks)
+        for (const Mark &m : r.marks)
+            std::fprintf(stderr, "%3d %8.1f ms\n", m.value, m.ms);
     std::printf("%.0f %.0f %d %.1f\n", elapsedMs(processTime), std::max(startPeak, r.peakMb), r.result, r.ms);
     std::fflush(stdout);
     return r.result == 0 ? 0 : 1;

@@ -15,7 +15,7 @@
 //       product: both views of its fine bands' size, the forward view at
 //       the geolocated positions of its band 1, the backward view 0.2
 //       degree north of them
-//   bench_cai2_products --register PATH [DIR] [--copy] [--param DIR]
+//   bench_cai2_products --register PATH [DIR] [--copy] [--param DIR] [--marks]
 //       one registration as a process of its own (see bench_registration)
 
 #include "TalirData/LatLonMap.h"
@@ -160,7 +160,7 @@ int main(int argc, char **argv)
         return writeLevel1BOf(args[1], args[2], args[3]) ? 0 : 1;
     Bench::RegisterArgs reg;
     if (Bench::registerArgs(args, reg))
-        return Bench::registerAsProcess(reg.path, reg.dir, reg.param, reg.copy, processTime);
+        return Bench::registerAsProcess(reg.path, reg.dir, reg.param, reg.copy, processTime, reg.marks);
 
     QTemporaryDir temp;
     const QString work = Bench::enterWorkDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString(), temp);

@@ -9,7 +9,7 @@
 //
 //   bench_registration [--sizes 1000,2000,4000] [--interval DEG] [--files N] [work directory]
 //   bench_registration --write SIZE PATH      writes the swath product of SIZE x SIZE pixels
-//   bench_registration --register PATH [DIR] [--copy] [--param DIR]
+//   bench_registration --register PATH [DIR] [--copy] [--param DIR] [--marks]
 //                                              one registration (by link, or by copy) into an
 //                                              empty library under DIR (default: the current
 //                                              directory), as a process of its own; prints
@@ -247,9 +247,10 @@ int benchSizes(const QString &work, const QList<int> &sizes, int files)
             std::printf("directory registration failed: %d\n", r.result);
             return 1;
         }
-        std::printf("\ndirectory of %d products of 1000 x 1000 pixels, by link, one job: %.0f ms (%.0f ms a "
-                    "product), peak memory %.0f MB, resident after %.0f MB\n",
-                    files, r.ms, r.ms / files, r.peakMb, r.afterMb);
+        std::printf("\ndirectory of %d products of 1000 x 1000 pixels, by link, one job in this process: %.0f ms "
+                    "(%.0f ms a product); the process's peak while the job ran %.0f MB, resident before the job "
+                    "%.0f MB and after it %.0f MB\n",
+                    files, r.ms, r.ms / files, r.peakMb, r.beforeMb, r.afterMb);
         QDir(dir).removeRecursively();
     }
     return 0;
@@ -273,7 +274,7 @@ int main(int argc, char **argv)
     if (Bench::registerArgs(args, reg)) {
         if (!QFileInfo::exists(reg.dir + QStringLiteral("/config/productSetting.ini")) && !installSettings(reg.dir, 0))
             return 1;
-        return Bench::registerAsProcess(reg.path, reg.dir, reg.param, reg.copy, processTime);
+        return Bench::registerAsProcess(reg.path, reg.dir, reg.param, reg.copy, processTime, reg.marks);
     }
     QList<int> sizes{1000, 2000, 4000};
     double interval = 0;

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFuture>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QDomDocument>
 #include <QFile>
@@ -532,6 +533,25 @@ QVector<V> layerOf(const QVector<V> &all, int layer, int layers)
 
 } // namespace
 
+// The one thread that builds a lookup beside a read. Its large blocks stay
+// with the allocator's arena of that thread for the next product; the
+// threads of the global pool would each keep an arena of their own, and a
+// directory of products would hold one lookup's memory per thread.
+namespace {
+
+QThreadPool *lookupThread()
+{
+    static QThreadPool *pool = [] {
+        auto *p = new QThreadPool;
+        p->setMaxThreadCount(1);
+        p->setExpiryTimeout(-1);
+        return p;
+    }();
+    return pool;
+}
+
+} // namespace
+
 // One run of a table: the position set in use (its lookup and choice of
 // samples), the whole dataset last read for a layer selection, and the
 // writes in flight.
@@ -663,9 +683,10 @@ bool ProductInfo::GridTableRun::readsBesideLookup(const GridImageSpec &spec, qin
 {
     // Only a whole dataset of known extents (two-phase tables have read
     // theirs already), and only when its values (with the stored ones of a
-    // conversion) take no more memory than the lookup holds: read in the
-    // order one after the other, they would come right after the lookup
-    // was let go, so the peak stays where it was.
+    // conversion) take no more memory than a lookup of the positions holds
+    // in a map (an index per position): read one after the other, they
+    // would come right after that lookup was let go, so the peak stays
+    // where it was.
     if (m_options.readAllFirst || spec.values || spec.layerCount > 0 || spec.dataset.isEmpty())
         return false;
     QVector<qint64> dims;
@@ -736,24 +757,32 @@ int ProductInfo::GridTableRun::usePositions(const QVector<GridImageSpec> &table,
     set.positions = latCount;
 
     const double cell = spec.cellSize > 0.0 && !set.shared ? spec.cellSize : m_cellSize;
-    LatLonMap map(cell);
     const qint64 count = spec.sampleCount;
-    // The lookup and the choice of samples run on the thread pool.
+    // The lookup and the choice of samples run on the thread pool. Cells
+    // that few grid points ask (those of the grid's own 0.1 degree) are
+    // chosen over straight from the positions, without a lookup in memory.
+    const bool direct = GridIndex::pointsPerCell(cell, GRID_WIDTH, GRID_HEIGHT) <= 4;
+    qint64 placed = 0;
     const auto buildLookup = [&] {
-        if (isDouble) {
-            fillLatLonMap(map, set.own.latD, set.own.lonD, count);
-            set.index.build(set.own.latD, set.own.lonD, map, GRID_WIDTH, GRID_HEIGHT);
-        } else {
-            const QVector<float> &la = set.shared ? m_sharedLat : set.own.lat;
-            const QVector<float> &lo = set.shared ? m_sharedLon : set.own.lon;
+        const auto choose = [&](const auto &la, const auto &lo) {
+            if (direct) {
+                placed = set.index.buildFromPositions(la, lo, count, cell, GRID_WIDTH, GRID_HEIGHT);
+                return;
+            }
+            LatLonMap map(cell);
             fillLatLonMap(map, la, lo, count);
             set.index.build(la, lo, map, GRID_WIDTH, GRID_HEIGHT);
-        }
+            placed = map.sampleCount();
+        };
+        if (isDouble)
+            choose(set.own.latD, set.own.lonD);
+        else
+            choose(set.shared ? m_sharedLat : set.own.lat, set.shared ? m_sharedLon : set.own.lon);
     };
     if (readsBesideLookup(spec, set.positions)) {
         // The row's values are read on this thread (the file's only reader)
         // while the lookup is built, in the order of the progress values.
-        QFuture<void> lookup = QtConcurrent::run(buildLookup);
+        QFuture<void> lookup = QtConcurrent::run(lookupThread(), buildLookup);
         // The lookup works on this frame's objects: it has ended before any
         // return.
         struct Join {
@@ -777,7 +806,7 @@ int ProductInfo::GridTableRun::usePositions(const QVector<GridImageSpec> &table,
     } else {
         buildLookup();
     }
-    m_placed += map.sampleCount();
+    m_placed += placed;
     // Only the choice is needed from here on.
     set.own = GridPositions();
     set.valid = true;
