@@ -212,8 +212,8 @@ int main(int argc, char **argv)
              if (v < 30)
                  return QStringLiteral("table start");
              switch ((v - 30) % 7) {
-             case 0: return QStringLiteral("bands: geolocation, lookup, choice");
-             case 2: return QStringLiteral("bands: image read");
+             case 0: return QStringLiteral("bands: geolocation");
+             case 2: return QStringLiteral("bands: image read beside the choice of samples");
              case 4: return QStringLiteral("bands: size check");
              default: return QStringLiteral("bands: gather, compress and write (thread pool)");
              }

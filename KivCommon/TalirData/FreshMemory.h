@@ -11,6 +11,7 @@
 #include <QVector>
 
 #include <cstddef>
+#include <type_traits>
 
 namespace TalirData {
 
@@ -25,15 +26,16 @@ void touchPages(void *data, size_t bytes);
 template <typename T>
 QVector<T> freshVector(int n)
 {
-    static_cast<void>(sizeof(T));
+    static_assert(std::is_trivial<T>::value, "elements without constructor");
     if (n <= 0)
         return QVector<T>();
     // The array data that QVector(int) allocates, without its zero-fill.
     QTypedArrayData<T> *d = QTypedArrayData<T>::allocate(size_t(n));
     Q_CHECK_PTR(d);
     d->size = n;
-    touchPages(d->data(), size_t(n) * sizeof(T));
-    return QVector<T>(QArrayDataPointerRef<T>{d});
+    QVector<T> v(QArrayDataPointerRef<T>{d});
+    touchPages(v.data(), size_t(n) * sizeof(T));
+    return v;
 }
 
 } // namespace TalirData

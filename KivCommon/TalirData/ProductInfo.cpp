@@ -10,13 +10,13 @@
 #include "widgets/ProgressThreadDialog.h"
 
 #include <QDir>
-#include <QFuture>
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 #include <QDomDocument>
 #include <QFile>
+#include <QFuture>
 #include <QTextCodec>
 #include <QTextStream>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <cerrno>
 #ifdef __GLIBC__
@@ -533,12 +533,12 @@ QVector<V> layerOf(const QVector<V> &all, int layer, int layers)
 
 } // namespace
 
+namespace {
+
 // The one thread that builds a lookup beside a read. Its large blocks stay
 // with the allocator's arena of that thread for the next product; the
 // threads of the global pool would each keep an arena of their own, and a
 // directory of products would hold one lookup's memory per thread.
-namespace {
-
 QThreadPool *lookupThread()
 {
     static QThreadPool *pool = [] {
