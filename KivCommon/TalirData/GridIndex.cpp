@@ -350,38 +350,11 @@ qint64 GridIndex::buildFromPositions(const QVector<S> &lat, const QVector<S> &lo
     const CellMembers cols
         = cellMembers(cells.lonCount, W, [&](int i) { return cells.columnOfLongitude(double(pointLon[size_t(i)])); });
 
-    // The cells the samples fall into, per task in locals: the box of grid
-    // points asked, and the number of samples placed.
-    struct Box {
-        int rowMin = INT_MAX, rowMax = -1, colMin = INT_MAX, colMax = -1;
-        qint64 placed = 0;
-    };
+    // The cells the samples fall into: the box of grid points asked, and
+    // the number of samples placed.
+    const LatLonMap::Occupied all = cells.occupied(la, lo, n);
     const int tasks = std::max(1, std::min(QThread::idealThreadCount() * 2, n / 65536 + 1));
     const auto taskBegin = [&](int t) { return int(qint64(n) * t / tasks); };
-    std::vector<Box> perTask(static_cast<size_t>(tasks));
-    TalirLayer::ParallelRows::run(tasks, [&](int first, int last) {
-        Box b;
-        for (int k = taskBegin(first); k < taskBegin(last); ++k) {
-            const int r = cells.rowOfLatitude(double(la[k]));
-            const int c = cells.columnOfLongitude(double(lo[k]));
-            if (r < 0 || c < 0 || r >= cells.latCount || c >= cells.lonCount)
-                continue;
-            ++b.placed;
-            b.rowMin = std::min(b.rowMin, r);
-            b.rowMax = std::max(b.rowMax, r);
-            b.colMin = std::min(b.colMin, c);
-            b.colMax = std::max(b.colMax, c);
-        }
-        perTask[size_t(first)] = b;
-    });
-    Box all;
-    for (const Box &b : perTask) {
-        all.rowMin = std::min(all.rowMin, b.rowMin);
-        all.rowMax = std::max(all.rowMax, b.rowMax);
-        all.colMin = std::min(all.colMin, b.colMin);
-        all.colMax = std::max(all.colMax, b.colMax);
-        all.placed += b.placed;
-    }
     int j0 = H, j1 = -1, i0 = W, i1 = -1;
     for (int r = all.rowMin; r <= all.rowMax; ++r)
         for (int x = rows.start[size_t(r)]; x < rows.start[size_t(r) + 1]; ++x)

@@ -78,6 +78,43 @@ void LatLonMap::reserve(long long count)
 }
 
 template <typename S>
+LatLonMap::Occupied LatLonMap::occupied(const S *lat, const S *lon, int n) const
+{
+    // Each task keeps the rows and columns of its samples in locals and
+    // writes them once, into a slot of its own.
+    const int tasks = std::max(1, std::min(QThread::idealThreadCount(), n / 65536));
+    const auto taskBegin = [&](int t) { return int(qint64(n) * t / tasks); };
+    std::vector<Occupied> perTask(static_cast<size_t>(tasks));
+    TalirLayer::ParallelRows::run(tasks, [&](int first, int last) {
+        Occupied b;
+        for (int i = taskBegin(first); i < taskBegin(last); ++i) {
+            const int row = rowOfLatitude(double(lat[i]));
+            const int col = columnOfLongitude(double(lon[i]));
+            if (row < 0 || col < 0 || row >= latCount || col >= lonCount)
+                continue;
+            ++b.placed;
+            b.rowMin = std::min(b.rowMin, row);
+            b.rowMax = std::max(b.rowMax, row);
+            b.colMin = std::min(b.colMin, col);
+            b.colMax = std::max(b.colMax, col);
+        }
+        perTask[size_t(first)] = b;
+    });
+    Occupied all;
+    for (const Occupied &b : perTask) {
+        all.rowMin = std::min(all.rowMin, b.rowMin);
+        all.rowMax = std::max(all.rowMax, b.rowMax);
+        all.colMin = std::min(all.colMin, b.colMin);
+        all.colMax = std::max(all.colMax, b.colMax);
+        all.placed += b.placed;
+    }
+    return all;
+}
+
+template LatLonMap::Occupied LatLonMap::occupied<float>(const float *, const float *, int) const;
+template LatLonMap::Occupied LatLonMap::occupied<double>(const double *, const double *, int) const;
+
+template <typename S>
 void LatLonMap::fillFrom(const S *lat, const S *lon, long long count)
 {
     // Samples set before are kept in front of these: one by one, as
@@ -126,32 +163,7 @@ void LatLonMap::fillFrom(const S *lat, const S *lon, long long count)
         });
     };
 
-    // The rectangle of occupied cells: each task keeps the rows and columns
-    // of its samples in locals and writes them once, into a slot of its own.
-    struct Bounds {
-        int rowMin = INT_MAX, rowMax = -1, colMin = INT_MAX, colMax = -1;
-    };
-    std::vector<Bounds> perChunk(static_cast<size_t>(chunks));
-    TalirLayer::ParallelRows::run(chunks, [&](int first, int last) {
-        Bounds b;
-        int row, col;
-        for (int i = chunkBegin(first); i < chunkBegin(last); ++i) {
-            if (!placeOf(i, row, col))
-                continue;
-            b.rowMin = std::min(b.rowMin, row);
-            b.rowMax = std::max(b.rowMax, row);
-            b.colMin = std::min(b.colMin, col);
-            b.colMax = std::max(b.colMax, col);
-        }
-        perChunk[size_t(first)] = b;
-    });
-    Bounds all;
-    for (const Bounds &b : perChunk) {
-        all.rowMin = std::min(all.rowMin, b.rowMin);
-        all.rowMax = std::max(all.rowMax, b.rowMax);
-        all.colMin = std::min(all.colMin, b.colMin);
-        all.colMax = std::max(all.colMax, b.colMax);
-    }
+    const Occupied all = occupied(lat, lon, n);
     if (all.rowMax < 0)
         return;
     m_rowMin = all.rowMin;

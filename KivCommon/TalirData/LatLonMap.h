@@ -3,6 +3,7 @@
 
 #include <QVector>
 
+#include <climits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -120,6 +121,18 @@ public:
     int cellTotal() const { return m_cellTotal; }
     int rowOfLatitude(double lat) const;
     int columnOfLongitude(double lon) const;
+
+    // The rectangle of the cells that samples 0 .. n - 1 at (lat[i], lon[i])
+    // fall into, and how many of them have a cell; found on every core.
+    struct Occupied {
+        int rowMin = INT_MAX;
+        int rowMax = -1;
+        int colMin = INT_MAX;
+        int colMax = -1;
+        long long placed = 0;
+    };
+    template <typename S>
+    Occupied occupied(const S *lat, const S *lon, int n) const;
 
     // Arranges the indices set so far into the flat layout. Called by the
     // first lookup; call it before sharing the map between threads.

@@ -107,6 +107,18 @@ Run geolocateOnThreads(const QString &product, const QString &params, int band, 
     return r;
 }
 
+// Band 1 with X = 1.2 + 1.2 x: the fan runs from nadir to 67 degrees off
+// nadir, past the limb (about 65.6 degrees from 620 km).
+Cai2Geometry pastTheLimb()
+{
+    Cai2Geometry g = Cai2Geometry::nadirFan();
+    g.band[0].coefficients.fill(0.0);
+    g.band[0].coefficients[0] = 1.2;
+    g.band[0].coefficients[1] = 1.2;
+    g.band[0].coefficients[22] = 1.0;
+    return g;
+}
+
 // The arguments of a call as columns of a data table: band, window (sp,
 // ep, sl, el) and array (ppl, nl).
 void addCallColumns()
@@ -552,14 +564,7 @@ void TstCai2Geolocation::pixelCountBeyondDetectors()
 
 void TstCai2Geolocation::pixelPastTheLimb()
 {
-    // X = 1.2 + 1.2 x: the fan runs from nadir to 67 degrees off nadir, past
-    // the limb (about 65.6 degrees from 620 km).
-    Cai2Geometry g = Cai2Geometry::nadirFan();
-    g.band[0].coefficients.fill(0.0);
-    g.band[0].coefficients[0] = 1.2;
-    g.band[0].coefficients[1] = 1.2;
-    g.band[0].coefficients[22] = 1.0;
-    const QString params = writeParams(QStringLiteral("params_limb"), g);
+    const QString params = writeParams(QStringLiteral("params_limb"), pastTheLimb());
     const QString path = writeProduct(QStringLiteral("limb"),
                                       Cai2L1AProduct::make(orbitFrom(0.0, 0.0), 200, kStart, kLineTime));
     const Run r = geolocate(path, params, 1, 1, 2056, 1, 1, 2056, 1);
@@ -643,15 +648,8 @@ void TstCai2Geolocation::linesAtOnceAsOneAfterAnother()
         path = writeProduct(QStringLiteral("at_once"), Cai2L1AProduct::make(orbitFrom(40.0, 120.0), 1200, kStart,
                                                                             kLineTime, 40));
     QString params = m_params;
-    if (limb) {
-        // The fan of pixelPastTheLimb: beyond the limb from pixel 1500 or so.
-        Cai2Geometry g = Cai2Geometry::nadirFan();
-        g.band[0].coefficients.fill(0.0);
-        g.band[0].coefficients[0] = 1.2;
-        g.band[0].coefficients[1] = 1.2;
-        g.band[0].coefficients[22] = 1.0;
-        params = writeParams(QStringLiteral("params_limb_at_once"), g);
-    }
+    if (limb)
+        params = writeParams(QStringLiteral("params_limb_at_once"), pastTheLimb());
     const Run one = geolocate(path, params, band, sp, ep, sl, el, ppl, nl);
     const Run many = geolocateOnThreads(path, params, band, sp, ep, sl, el, ppl, nl);
     QCOMPARE(many.ret, one.ret);
