@@ -119,12 +119,26 @@ Cai2Geometry pastTheLimb()
     return g;
 }
 
-// The arguments of a call as columns of a data table: band, window (sp,
-// ep, sl, el) and array (ppl, nl).
+// The arguments of a call: band, window (sp, ep, sl, el) and array (ppl,
+// nl), as columns of a data table.
+struct Call {
+    int band, sp, ep, sl, el, ppl, nl;
+};
+const char *const kCallColumns[] = { "band", "sp", "ep", "sl", "el", "ppl", "nl" };
+
 void addCallColumns()
 {
-    for (const char *name : { "band", "sp", "ep", "sl", "el", "ppl", "nl" })
+    for (const char *name : kCallColumns)
         QTest::addColumn<int>(name);
+}
+
+// The call of the current row of the data table.
+Call fetchCall()
+{
+    int v[7];
+    for (int i = 0; i < 7; ++i)
+        v[i] = *static_cast<int *>(QTest::qData(kCallColumns[i], qMetaTypeId<int>()));
+    return { v[0], v[1], v[2], v[3], v[4], v[5], v[6] };
 }
 
 // Report lines against patterns in which "@N@" stands for a source line
@@ -432,19 +446,13 @@ void TstCai2Geolocation::argumentChecks_data()
 
 void TstCai2Geolocation::argumentChecks()
 {
-    QFETCH(int, band);
-    QFETCH(int, sp);
-    QFETCH(int, ep);
-    QFETCH(int, sl);
-    QFETCH(int, el);
-    QFETCH(int, ppl);
-    QFETCH(int, nl);
+    const Call c = fetchCall();
     QFETCH(bool, noParams);
     QFETCH(QStringList, expected);
     const QString path = writeProduct(QStringLiteral("arguments"),
                                       Cai2L1AProduct::make(orbitFrom(0.0, 0.0), 200, kStart, kLineTime));
     const QString none = m_scratch + QStringLiteral("/no such directory");
-    const Run r = geolocate(path, noParams ? none : m_params, band, sp, ep, sl, el, ppl, nl);
+    const Run r = geolocate(path, noParams ? none : m_params, c.band, c.sp, c.ep, c.sl, c.el, c.ppl, c.nl);
     QCOMPARE(r.ret, -1);
     QStringList lines = r.lines;
     lines.replaceInStrings(none, QStringLiteral("@NONE@"));
@@ -635,14 +643,8 @@ void TstCai2Geolocation::linesAtOnceAsOneAfterAnother()
 {
     // Lines computed at once give the positions of one line after the other
     // bit for bit, with the same report lines in the same order.
+    const Call c = fetchCall();
     QFETCH(bool, limb);
-    QFETCH(int, band);
-    QFETCH(int, sp);
-    QFETCH(int, ep);
-    QFETCH(int, sl);
-    QFETCH(int, el);
-    QFETCH(int, ppl);
-    QFETCH(int, nl);
     static QString path;
     if (path.isEmpty())
         path = writeProduct(QStringLiteral("at_once"), Cai2L1AProduct::make(orbitFrom(40.0, 120.0), 1200, kStart,
@@ -650,14 +652,14 @@ void TstCai2Geolocation::linesAtOnceAsOneAfterAnother()
     QString params = m_params;
     if (limb)
         params = writeParams(QStringLiteral("params_limb_at_once"), pastTheLimb());
-    const Run one = geolocate(path, params, band, sp, ep, sl, el, ppl, nl);
-    const Run many = geolocateOnThreads(path, params, band, sp, ep, sl, el, ppl, nl);
+    const Run one = geolocate(path, params, c.band, c.sp, c.ep, c.sl, c.el, c.ppl, c.nl);
+    const Run many = geolocateOnThreads(path, params, c.band, c.sp, c.ep, c.sl, c.el, c.ppl, c.nl);
     QCOMPARE(many.ret, one.ret);
     QCOMPARE(many.lines, one.lines);
     QCOMPARE(one.ret, limb ? -1 : 0);
     // After a failure only the cells up to it are the call's answer: those
     // of the first line here.
-    const size_t compared = limb ? size_t(ppl) * 2 : one.cells.size();
+    const size_t compared = limb ? size_t(c.ppl) * 2 : one.cells.size();
     QVERIFY(std::memcmp(many.cells.data(), one.cells.data(), compared * sizeof(double)) == 0);
     if (limb)
         QCOMPARE(one.lon(0, 2055), kSentinel);
