@@ -12,6 +12,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <new>
 
 namespace TalirData {
 
@@ -52,8 +53,9 @@ typedef int (*TlkReader)(int *, hsize_t *, void **, hid_t, const char *);
 // The room a whole-dataset read fills: a fresh vector of the dataset's
 // elements (no zero-fill, pages touched on every core), made by the tool
 // kit's reader once it knows the extents. A dataset the caller does not take
-// (another rank, no element, more elements than a vector holds) is still
-// read, as before, into a scratch block, so that it reports the same lines.
+// (another rank, no element, more elements than an int counts) or one of
+// more bytes than a vector holds is still read into a scratch block, so
+// that it reports the same lines as a read into the tool kit's own buffer.
 template <typename T>
 struct VectorTarget {
     int maxRank = 1;
@@ -62,6 +64,13 @@ struct VectorTarget {
     QVector<T> values;
     std::unique_ptr<void, void (*)(void *)> scratch{nullptr, std::free};
     bool refused = false;
+    bool tooLarge = false;
+
+    void *scratchOf(unsigned long long size)
+    {
+        scratch.reset(std::malloc(size_t(size)));
+        return scratch.get();
+    }
 
     static void *allocate(void *context, unsigned long long size) noexcept
     {
@@ -72,8 +81,12 @@ struct VectorTarget {
         if (*t->rank < 1 || *t->rank > t->maxRank || n == 0 || n > quint64(std::numeric_limits<int>::max())
             || size != n * sizeof(T)) {
             t->refused = true;
-            t->scratch.reset(std::malloc(size_t(size)));
-            return t->scratch.get();
+            return t->scratchOf(size);
+        }
+        // A vector holds less than 2 GB (its header included).
+        if (size > quint64(std::numeric_limits<int>::max()) - 64) {
+            t->tooLarge = true;
+            return t->scratchOf(size);
         }
         try {
             t->values = freshVector<T>(int(n));
@@ -100,6 +113,9 @@ int readVector(const hid_t &fileId, const char *datasetPath, int code, int maxRa
     const tlk_read_target target{&VectorTarget<T>::allocate, &room};
     if (tlk_com_readcode(code, &rank, extents, &none, fileId, datasetPath, &target) != 0 || room.refused)
         return RESULT_NG;
+    // Sized as a vector cannot be: the failure a vector's sizing throws.
+    if (room.tooLarge)
+        throw std::bad_alloc();
     out = std::move(room.values);
     return 0;
 }

@@ -48,6 +48,13 @@ int setLatLon(const hid_t &fileId, int startLine, int startPixel, int endLine, i
         lat = freshVector<double>(int(points));
         lon = freshVector<double>(int(points));
     } catch (...) {
+        // More values than a vector holds cannot be filled; a size it holds
+        // that finds no memory is the working memory's failure.
+        if (points * qint64(sizeof(double)) < qint64(std::numeric_limits<int>::max()) - 64) {
+            std::printf("data_latlon : %s [%s(%d)]\n", TLK_MSG_MEMORY, "../KivCommon/TalirData/tlkwrapper",
+                        __LINE__);
+            return -100;
+        }
         qDebug() << "Qvector NG i =" << 0;
         latitudes.clear();
         longitudes.clear();

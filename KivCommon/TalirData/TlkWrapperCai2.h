@@ -23,9 +23,9 @@ class LatLonMap;
 // (line L, pixel P at (L - 1) * endPixel + (P - 1)); pixels before the
 // window hold -999 and are not filed into the map. The product is read on
 // the calling thread, the lines are computed on every core. Returns 0, -100
-// when the vectors are too large to hold, or RESULT_NG when the geolocation
-// fails (vectors and map untouched) or the vectors cannot be made (vectors
-// emptied, map emptied).
+// when there is no memory for the positions, or RESULT_NG when the
+// geolocation fails (vectors and map untouched) or the positions are more
+// than a vector holds (vectors emptied, map emptied).
 int tlkfuncCai2Setlatlon(const hid_t &fileId, const int &startLine, const int &startPixel,
                          const int &endLine, const int &endPixel, const int &band,
                          QString parameterDirectory, QVector<double> &latitudes,
