@@ -17,6 +17,8 @@
 #include <QMessageBox>
 #include <QStatusBar>
 
+#include <utility>
+
 namespace {
 
 QLabel *statusLabel(QStatusBar *bar, const QString &text)
@@ -92,13 +94,19 @@ bool FormCAIViewer::SetProduct(TalirData::ProductInfo *product)
 
 bool FormCAIViewer::loadProduct(TalirData::ProductInfo *product, QWidget *parent)
 {
+    // The job reads the composite as it is now and fills an image and a band
+    // list of its own, which the window takes once the job has ended.
+    const tag_RGBColor composite = m_rgbColor;
     CaiBandImage image;
     bool read = false;
+    const bool wasLoading = std::exchange(m_loading, true);
     {
         CstmForm::ProgressThreadDialog progress(CstmForm::MultiProgressDialog::INDIVIDUAL_ONLY, false, parent);
         progress.setMinMaxIndividualProgressValue(0, 100);
-        progress.runExec([&]() { read = threadLoadProduct(product, progress, image); });
+        progress.runExec([&]() { read = threadLoadProduct(product, composite, progress, image); });
     }
+    m_loading = wasLoading;
+    m_bandList = image.bands;
     if (!read || !m_row)
         return false;
     const bool loaded = m_row->samples == CaiViewerRow::Float
@@ -110,20 +118,20 @@ bool FormCAIViewer::loadProduct(TalirData::ProductInfo *product, QWidget *parent
     return true;
 }
 
-bool FormCAIViewer::threadLoadProduct(TalirData::ProductInfo *product, CstmForm::ProgressThreadDialog &dialog,
-                                      CaiBandImage &image)
+bool FormCAIViewer::threadLoadProduct(TalirData::ProductInfo *product, const tag_RGBColor &composite,
+                                      CstmForm::ProgressThreadDialog &dialog, CaiBandImage &image)
 {
     dialog.setIndividualProgressValue(10);
     const hid_t file = product ? TalirData::fileOpenHdf(product->fileFullName) : hid_t(TalirData::FILE_OPEN_ERROR);
     dialog.setIndividualProgressValue(20);
-    m_bandList = m_row ? m_row->bands : QVector<int>();
+    image.bands = m_row ? m_row->bands : QVector<int>();
     bool result = false;
     if (file < 0) {
         qDebug().noquote() << QStringLiteral("[file open err] filename:") + (product ? product->fileFullName : QString());
     } else {
         if (m_row) {
             dialog.setIndividualProgressValue(m_row->readProgress);
-            result = CaiViewerTable::readBands(*m_row, product, file, m_rgbColor, image);
+            result = CaiViewerTable::readBands(*m_row, product, file, composite, image);
         }
         dialog.setIndividualProgressValue(70);
         TalirData::fileCloseHdf(file);
@@ -221,6 +229,12 @@ void FormCAIViewer::on_ColorChanged(RGBColor color)
 
 void FormCAIViewer::closeEvent(QCloseEvent *event)
 {
+    // Not while the window's load runs: the load hands its image to this
+    // window when it ends.
+    if (m_loading) {
+        event->ignore();
+        return;
+    }
     emit closed_CAIViewer(m_fileName);
     event->accept();
 }
@@ -229,6 +243,11 @@ void FormCAIViewer::slotClose(QString name)
 {
     if (name != m_fileName)
         return;
+    // Closing waits for the window's load to end.
+    if (m_loading) {
+        CstmForm::ProgressThreadDialog::whenIdle(this, [this, name]() { slotClose(name); });
+        return;
+    }
     // The product is about to go: nothing of this window may be used
     // until the main window has deleted it.
     m_colorDialog.hide();

@@ -49,9 +49,10 @@ public:
     // Reads the current composite into the image view under a progress
     // dialog of parent.
     bool loadProduct(TalirData::ProductInfo *product, QWidget *parent);
-    // The job body, run on the worker: fills image and the band list only.
-    bool threadLoadProduct(TalirData::ProductInfo *product, CstmForm::ProgressThreadDialog &dialog,
-                           CaiBandImage &image);
+    // The job body, run on the worker: reads the bands of composite and
+    // fills image (the band list included) only.
+    bool threadLoadProduct(TalirData::ProductInfo *product, const tag_RGBColor &composite,
+                           CstmForm::ProgressThreadDialog &dialog, CaiBandImage &image);
 
     // Connected to the image view's and the colour dialog's signals.
     void on_CursorPosChanged(int x, int y);
@@ -62,6 +63,8 @@ public:
     const tag_RGBColor &currentComposite() const { return m_rgbColor; }
     const QVector<int> &bandList() const { return m_bandList; }
     CstmForm::CaiViewer *imageView() const { return m_viewer; }
+    // Whether a load of the window runs.
+    bool isLoading() const { return m_loading; }
     DialogViewerColor &colorDialog() { return m_colorDialog; }
     QLabel *cursorLabel() const { return m_cursorLabel; }
     QLabel *valueLabel() const { return m_valueLabel; }
@@ -102,6 +105,7 @@ private:
     TalirData::ProductInfo *m_product = nullptr;
     const CaiViewerRow *m_row = nullptr;
     CstmForm::CaiViewer *m_viewer = nullptr;
+    bool m_loading = false;
     DialogViewerColor m_colorDialog;
 };
 

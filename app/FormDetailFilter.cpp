@@ -34,6 +34,32 @@ void appendPaths(const QString &text, QVector<int> &out)
     }
 }
 
+// Keys that type nothing themselves and only change what the next key
+// gives: modifiers, locks, compose and dead keys.
+bool isModifierKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_ScrollLock:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_Mode_switch:
+    case Qt::Key_Multi_key:
+    case Qt::Key_unknown:
+        return true;
+    default:
+        return key >= Qt::Key_Dead_Grave && key <= Qt::Key_Dead_Longsolidusoverlay;
+    }
+}
+
 } // namespace
 
 FormDetailFilter::FormDetailFilter(QWidget *parent)
@@ -104,8 +130,13 @@ bool FormDetailFilter::eventFilter(QObject *watched, QEvent *event)
         // The part into which the last digit went: a part filled by it has
         // already handed the cursor on to the next one.
         static const char *const kTypedPart = "plumarTypedPart";
-        const QString text = static_cast<QKeyEvent *>(event)->text();
-        if (text.size() == 1 && text.at(0).isDigit()) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const QString text = key->text();
+        if (text.isEmpty() && isModifierKey(key->key())) {
+            // Shift (for ":" on many layouts), AltGr, Control and the like
+            // come as keys of their own before the character they make: the
+            // part typed into stays what it was.
+        } else if (text.size() == 1 && text.at(0).isDigit()) {
             edit->setProperty(kTypedPart, edit->currentSectionIndex());
         } else if (text.size() == 1 && QStringLiteral("/ :").contains(text)) {
             const QVariant typed = edit->property(kTypedPart);

@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QStyleOption>
@@ -123,6 +124,10 @@ FormFTSViewer::FormFTSViewer(QWidget *parent)
     , ui(new Ui_FormFTSViewer)
 {
     ui->setupUi(this);
+    // The plots scroll where the window is too small for all of them at
+    // their smallest size; the graph area shows the frame's background.
+    ui->scrollGraph->viewport()->setAutoFillBackground(false);
+    ui->wdGraph->setAutoFillBackground(false);
     show();
 }
 
@@ -150,8 +155,10 @@ int FormFTSViewer::init(TalirData::ProductInfo *product, int row, bool fromMap)
 int FormFTSViewer::initPoints(const TalirData::FTSPointDataAccessor &points, int row, bool fromMap)
 {
     m_fromMap = fromMap;
-    if (!ui->wdGraph->layout())
+    if (!ui->wdGraph->layout()) {
+        m_plotGrid.setContentsMargins(3, 3, 3, 3);
         ui->wdGraph->setLayout(&m_plotGrid);
+    }
     if (!fromMap) {
         setObjectName(QStringLiteral("viewer"));
         setStyleSheet(QStringLiteral("#viewer {background:#0065A6}"));
@@ -203,6 +210,7 @@ void FormFTSViewer::viewFTSTable(const int &count, const QVector<QString> &times
     m_model = model;
     view->setAlternatingRowColors(true);
     view->resizeColumnsToContents();
+    fitTableWidth();
     view->setAutoScroll(true);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -281,8 +289,10 @@ int FormFTSViewer::selectRowView(int row)
     clearCamViewList();
     // A row never shows another sounding's plots, also when it fails.
     clearPlot();
-    if (row < 0 || row >= m_rows || m_points.timeList.at(row).isEmpty())
+    if (row < 0 || row >= m_rows || m_points.timeList.at(row).isEmpty()) {
+        showPicturePane();
         return RESULT_NG;
+    }
 
     const int result = specView(row + 1);
     if (result != 0) {
@@ -304,10 +314,34 @@ int FormFTSViewer::selectRowView(int row)
             m_camViews.append(view);
         }
     }
-    ui->splitter->setEnabled(cameras);
-    ui->splitter->setStyleSheet(cameras ? QString() : QStringLiteral("background: transparent"));
+    showPicturePane();
     resizeWidget();
     return result;
+}
+
+void FormFTSViewer::showPicturePane()
+{
+    // The spectra do not depend on the pictures: the plots stay usable, and
+    // only the picture pane tells that there is no picture, disabled when
+    // the product has none at all.
+    const bool cameras = !m_points.CAMImageList.isEmpty();
+    ui->wdCamImage->setEnabled(cameras);
+    ui->wdCamImage->setStyleSheet(cameras ? QString() : QStringLiteral("background: transparent"));
+    ui->lblNoPicture->setText(cameras ? tr("この観測点のカメラ画像はありません。")
+                                      : tr("このプロダクトにはカメラ画像がありません。"));
+    ui->lblNoPicture->setVisible(m_camViews.isEmpty());
+}
+
+void FormFTSViewer::fitTableWidth()
+{
+    // As wide as its columns need (each sized to its contents) with the row
+    // numbers and a vertical scroll bar, so that no column is cut.
+    QTableView *view = ui->tblFTSView;
+    int width = 2 * view->frameWidth() + view->verticalHeader()->sizeHint().width()
+        + view->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; m_model && c < m_model->columnCount(); ++c)
+        width += view->columnWidth(c);
+    view->setFixedWidth(width);
 }
 
 int FormFTSViewer::specView(int sounding)
@@ -351,7 +385,8 @@ int FormFTSViewer::specView(int sounding)
             return result;
         }
     }
-    ui->wdGraph->setMinimumSize(plotData.xscale, plotData.yscale);
+    m_graphMinimum = QSize(plotData.xscale, plotData.yscale);
+    fitGraphArea();
     ui->wdGraph->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     ui->wdGraph->repaint();
     TalirData::fileCloseHdf(file);
@@ -391,6 +426,9 @@ int FormFTSViewer::showSpecView(const hid_t &fileId, int sounding, int band, int
         m_plotGrid.addWidget(plot, 1, column1++);
     else
         m_plotGrid.addWidget(plot, 0, column0++);
+    // Shown at once (not only once the event loop runs), so that the grid
+    // counts it when the graph area takes the grid's minimum size.
+    plot->show();
     return 0;
 }
 
@@ -408,9 +446,11 @@ QwtPlotCurve *FormFTSViewer::curve(int band, fts_flag_ps ps) const
 
 void FormFTSViewer::resizeWidget()
 {
-    // Equal columns and rows from the plots' own size hints (not from the
-    // minimums set here before, which would make the grid grow at every
-    // call); a minimum is only set when it changes.
+    // Equal columns and rows from the plots' own minimum sizes (not from
+    // their size hints, which grow with the ticks their axes have before
+    // they are fitted, nor from the minimums set here before, which would
+    // make the grid grow at every call), so that the grid fits the window;
+    // a minimum is only set when it changes.
     const int columns = m_plotGrid.columnCount();
     const int rows = m_plotGrid.rowCount();
     QVector<int> widths(columns, 0);
@@ -418,9 +458,9 @@ void FormFTSViewer::resizeWidget()
     for (int i = 0; i < m_plotGrid.count(); ++i) {
         int r = 0, c = 0, rs = 0, cs = 0;
         m_plotGrid.getItemPosition(i, &r, &c, &rs, &cs);
-        const QSize hint = m_plotGrid.itemAt(i)->sizeHint();
-        widths[c] = std::max(widths[c], hint.width());
-        heights[r] = std::max(heights[r], hint.height());
+        const QSize least = m_plotGrid.itemAt(i)->minimumSize();
+        widths[c] = std::max(widths[c], least.width());
+        heights[r] = std::max(heights[r], least.height());
     }
     if (m_plotGrid.count() > 0) {
         const int spacingH = std::max(0, m_plotGrid.horizontalSpacing());
@@ -440,8 +480,18 @@ void FormFTSViewer::resizeWidget()
                 m_plotGrid.setRowMinimumHeight(r, totalH / rows);
         }
     }
+    fitGraphArea();
     for (CstmForm::CamViewer *view : qAsConst(m_camViews))
         view->customfitInView();
+}
+
+void FormFTSViewer::fitGraphArea()
+{
+    // The settings' size, or what every plot needs at its smallest: the
+    // scroll area around the graph area scrolls to the rest.
+    const QSize least = m_graphMinimum.expandedTo(m_plotGrid.minimumSize());
+    if (ui->wdGraph->minimumSize() != least)
+        ui->wdGraph->setMinimumSize(least);
 }
 
 void FormFTSViewer::clearPlot()

@@ -94,6 +94,10 @@ protected:
 
 private:
     void announceClose();
+    // The picture pane's state for the pictures shown (or none).
+    void showPicturePane();
+    void fitTableWidth();
+    void fitGraphArea();
 
     TalirData::FTSPointDataAccessor m_points;
     bool m_fromMap = false;
@@ -107,6 +111,8 @@ private:
     QMap<int, QStringList> m_pictures;
     QList<CstmForm::CamViewer *> m_camViews;
     int m_rows = 0;
+    // The graph area's smallest size from the settings.
+    QSize m_graphMinimum;
 };
 
 #endif // FORMFTSVIEWER_H

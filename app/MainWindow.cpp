@@ -42,7 +42,6 @@
 #include <QScrollBar>
 #include <QSignalMapper>
 #include <QSplitter>
-#include <QTimer>
 #include <QUrl>
 #include <QStatusBar>
 
@@ -98,7 +97,7 @@ MainWindow::MainWindow(QWidget *parent)
     // product opened the menu anew).
     connect(m_pointMenu, &QMenu::aboutToHide, this, [this]() {
         const int clicked = m_selectedProdIndex;
-        QTimer::singleShot(0, this, [this, clicked]() {
+        CstmForm::ProgressThreadDialog::whenIdle(this, [this, clicked]() {
             if (m_pointMenu->isVisible() && clicked == m_selectedProdIndex)
                 return;
             if (m_viewers.unmarkClicked(clicked, m_layersCtrl))
@@ -106,14 +105,18 @@ MainWindow::MainWindow(QWidget *parent)
         });
     });
     ui->listTableView->setSortingEnabled(true);
+
+    m_btnViewMapper = new QSignalMapper(this);
+    connect(m_btnViewMapper, &QSignalMapper::mappedInt, this, &MainWindow::btnView_clicked);
+    m_dispItemMapper = new QSignalMapper(this);
+    connect(m_dispItemMapper, &QSignalMapper::mappedInt, this, &MainWindow::selectViewData);
+    m_colorMenuMapper = new QSignalMapper(this);
+    connect(m_colorMenuMapper, &QSignalMapper::mappedString, this, &MainWindow::colorMenu_triggered);
 }
 
 MainWindow::~MainWindow()
 {
     delete m_tileGrid;
-    delete m_btnViewMapper;
-    delete m_colorMenuMapper;
-    delete m_dispItemMapper;
     delete m_colorBarGroup;
     delete m_detailFilter;
     delete ui;
@@ -411,6 +414,12 @@ bool MainWindow::ask(const QString &text)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    // Not while a job runs: the job works on the library, the map and the
+    // viewers that the close would take down.
+    if (CstmForm::ProgressThreadDialog::running()) {
+        event->ignore();
+        return;
+    }
     // A dialog never built holds no edits to keep.
     if (m_dlgColorSetting && m_dlgColorSetting->isVisible() && !m_dlgColorSetting->close()) {
         event->ignore();
@@ -492,10 +501,15 @@ QVector<TalirData::ProductInfo *> MainWindow::getFilterlingProduct()
 
 void MainWindow::viewProdTable(bool toTop)
 {
-    delete m_btnViewMapper;
-    m_btnViewMapper = nullptr;
-    delete m_dispItemMapper;
-    m_dispItemMapper = nullptr;
+    // The rows' old widgets go with the model reset; their mappings go now,
+    // so that a row number maps to its new widgets only.
+    for (const QPointer<QObject> &widget : qAsConst(m_mappedWidgets)) {
+        if (widget) {
+            m_btnViewMapper->removeMappings(widget);
+            m_dispItemMapper->removeMappings(widget);
+        }
+    }
+    m_mappedWidgets.clear();
     QTableView *view = ui->listTableView;
     if (toTop) {
         view->scrollToTop();
@@ -512,11 +526,6 @@ void MainWindow::viewProdTable(bool toTop)
     view->setAutoScroll(true);
     view->setAlternatingRowColors(true);
 
-    m_btnViewMapper = new QSignalMapper();
-    connect(m_btnViewMapper, &QSignalMapper::mappedInt, this, &MainWindow::btnView_clicked);
-    m_dispItemMapper = new QSignalMapper();
-    connect(m_dispItemMapper, &QSignalMapper::mappedInt, this, &MainWindow::selectViewData, Qt::UniqueConnection);
-
     for (int i = 0; i < m_tableModel.productList.size(); ++i) {
         TalirData::ProductInfo *p = m_tableModel.productList.at(i);
         if (p->dispItemList.size() > 1) {
@@ -525,6 +534,7 @@ void MainWindow::viewProdTable(bool toTop)
                 combo->addItem(item);
             combo->setCurrentText(p->dispItem);
             m_dispItemMapper->setMapping(combo, i);
+            m_mappedWidgets.append(combo);
             connect(combo, &QComboBox::textActivated, m_dispItemMapper, QOverload<>::of(&QSignalMapper::map));
             view->setIndexWidget(m_proxyModel.mapFromSource(m_tableModel.index(i, ProductListView::COL_DISPITEM)),
                                  combo);
@@ -533,6 +543,7 @@ void MainWindow::viewProdTable(bool toTop)
             auto *button = new QPushButton(p->sensorName.contains(QLatin1String("FTS")) ? tr("グラフ表示")
                                                                                          : tr("画像表示"));
             m_btnViewMapper->setMapping(button, i);
+            m_mappedWidgets.append(button);
             connect(button, &QPushButton::clicked, m_btnViewMapper, QOverload<>::of(&QSignalMapper::map));
             view->setIndexWidget(m_proxyModel.mapFromSource(m_tableModel.index(i, ProductListView::COL_VIEWER)),
                                  button);
@@ -543,7 +554,7 @@ void MainWindow::viewProdTable(bool toTop)
 
 void MainWindow::selectViewData(int row)
 {
-    if (!m_dispItemMapper || row < 0 || row >= m_tableModel.productList.size())
+    if (row < 0 || row >= m_tableModel.productList.size())
         return;
     if (auto *combo = qobject_cast<QComboBox *>(m_dispItemMapper->mapping(row)))
         m_tableModel.productList[row]->dispItem = combo->currentText();
@@ -629,17 +640,21 @@ void MainWindow::on_actionNewProduct_triggered()
     if (dialog->exec() == QDialog::Accepted && !dialog->fileList.isEmpty()) {
         QVector<bool> flags;
         pickupRegistUpdateFils(flags, dialog->fileList);
-        const int n = dialog->fileList.size();
-        m_regiResults.fill(1, n);
+        // The job works on its own copies of the files and flags and hands
+        // back each file's code once it has ended.
+        const QVector<QString> files = dialog->fileList;
+        const bool copy = dialog->copyFlag;
+        const int n = files.size();
+        QVector<int> results(n, 1);
         {
             CstmForm::ProgressThreadDialog progress(n != 1 ? CstmForm::MultiProgressDialog::TOTAL_AND_INDIVIDUAL
                                                            : CstmForm::MultiProgressDialog::INDIVIDUAL_ONLY,
                                                     true, this);
             progress.setMinMaxTotalProgressValue(0, n);
             progress.setMinMaxIndividualProgressValue(0, 100);
-            progress.runExec([&]() { thread_actionNewProduct(dialog, flags, progress); });
+            progress.runExec([&]() { thread_actionNewProduct(files, copy, flags, progress, results); });
         }
-        finishOverwrites();
+        finishOverwrites(results);
     }
     viewProdTable(true);
     delete dialog;
@@ -773,12 +788,11 @@ bool MainWindow::removeFromLibrary(const QString &fileName)
     return removed;
 }
 
-void MainWindow::finishOverwrites()
+void MainWindow::finishOverwrites(const QVector<int> &results)
 {
     bool rewriteList = false;
     for (const Overwrite &ow : qAsConst(m_overwrites)) {
-        const bool registered = ow.fileIndex >= 0 && ow.fileIndex < m_regiResults.size()
-            && m_regiResults.at(ow.fileIndex) == 0;
+        const bool registered = ow.fileIndex >= 0 && ow.fileIndex < results.size() && results.at(ow.fileIndex) == 0;
         if (registered) {
             // The old record is the first of its name (the new one was
             // appended after it) and takes its moved-aside directory along.
@@ -812,10 +826,10 @@ void MainWindow::finishOverwrites()
         m_productMng.writeListFile();
 }
 
-int MainWindow::thread_actionNewProduct(DialogNewProduct *dialog, QVector<bool> &flags,
-                                        CstmForm::ProgressThreadDialog &progress)
+int MainWindow::thread_actionNewProduct(const QVector<QString> &files, bool copy, const QVector<bool> &flags,
+                                        CstmForm::ProgressThreadDialog &progress, QVector<int> &results)
 {
-    const int n = dialog->fileList.size();
+    const int n = files.size();
     const QString message = tr("プロダクト登録中") + QStringLiteral("(%1/%2)");
     int result = RESULT_NG;
     for (int i = 1; i <= n; ++i) {
@@ -826,11 +840,11 @@ int MainWindow::thread_actionNewProduct(DialogNewProduct *dialog, QVector<bool> 
             return result;
         }
         progress.setIndividualProgressValue(5);
-        const QString path = dialog->fileList.at(i - 1);
+        const QString path = files.at(i - 1);
         if (i - 1 < flags.size() && flags.at(i - 1)) {
-            const int code = m_productMng.RegiNewProduct(path, dialog->copyFlag, progress);
-            if (i - 1 < m_regiResults.size())
-                m_regiResults[i - 1] = code;
+            const int code = m_productMng.RegiNewProduct(path, copy, progress);
+            if (i - 1 < results.size())
+                results[i - 1] = code;
             progress.setIndividualProgressValue(90);
             if (code != 0) {
                 qDebug() << "RegiNewProduct NG";
@@ -936,23 +950,26 @@ void MainWindow::mapViewMain(QVector<TalirData::ProductInfo *> list)
     m_colorBarMap.clear();
     m_drawnList = list;
 
-    QVector<tag_ColorCode> codes;
-    QString title;
-    QVector<char> drawn(list.size(), 0);
+    // The job draws what the products and the colour settings say now, into
+    // overlays of its own that the map takes over once the job has ended.
+    MapJob job = planMapJob(list);
     beginJob();
+    m_layersCtrl->beginFill();
     {
         CstmForm::ProgressThreadDialog progress(CstmForm::MultiProgressDialog::INDIVIDUAL_ONLY, true, this);
         progress.setMinMaxIndividualProgressValue(0, list.size());
-        progress.runExec([&]() { thread_MapView(codes, title, progress, list, drawn); });
+        progress.runExec([&]() { thread_MapView(job, progress); });
     }
+    m_layersCtrl->endFill();
     endJob();
     for (int i = 0; i < list.size(); ++i)
-        list.at(i)->isOnMap = drawn.at(i) != 0;
+        list.at(i)->isOnMap = job.drawn.at(i) != 0;
+    m_colorBarMap = job.colorBars;
 
     clearColorBarMenu();
-    if (!title.isEmpty()) {
-        m_layersCtrl->SetColorBar(codes, title);
-        creatColorBarMenu(title);
+    if (!job.title.isEmpty()) {
+        m_layersCtrl->SetColorBar(job.codes, job.title);
+        creatColorBarMenu(job.title);
         m_layersCtrl->SetIsVisibleColorBar(true);
     } else {
         m_layersCtrl->SetIsVisibleColorBar(false);
@@ -963,48 +980,61 @@ void MainWindow::mapViewMain(QVector<TalirData::ProductInfo *> list)
     viewProdTable(false);
 }
 
-// On the worker: one overlay per product. The rows of every product are read
-// first, then the overlays load in parallel and are added, reported and
-// counted one by one in list order, as a loop over the products would: the
-// later overlays stack over the earlier ones, the last palette drawn gives
-// the colour bar, a failed product is reported and skipped, and a cancel
-// stops before the next product. The products' on-map flags are set from
-// drawn on the GUI thread once the job has ended.
-void MainWindow::thread_MapView(QVector<tag_ColorCode> &codes, QString &title,
-                                CstmForm::ProgressThreadDialog &progress, QVector<TalirData::ProductInfo *> &list,
-                                QVector<char> &drawn)
+MainWindow::MapJob::MapJob() = default;
+MainWindow::MapJob::~MapJob() = default;
+MainWindow::MapJob::MapJob(MapJob &&) noexcept = default;
+MainWindow::MapJob &MainWindow::MapJob::operator=(MapJob &&) noexcept = default;
+
+MainWindow::MapJob MainWindow::planMapJob(const QVector<TalirData::ProductInfo *> &list)
 {
-    MapColorSetting *colors = MapColorSetting::getData();
-    std::vector<std::unique_ptr<ProductOverlay>> overlays(size_t(list.size()));
-    QVector<char> planned(list.size(), 0);
-    QVector<char> loaded(list.size(), 0);
+    MapJob job;
+    const MapColorSetting *colors = MapColorSetting::getData();
+    job.drawn.fill(0, list.size());
     for (int i = 0; i < list.size(); ++i) {
-        if (!list.at(i) || !colors || !m_layersCtrl)
-            continue;
-        overlays[size_t(i)] = std::make_unique<ProductOverlay>(*list.at(i), i, *m_layersCtrl, *colors);
-        planned[i] = overlays[size_t(i)]->plan() ? 1 : 0;
+        TalirData::ProductInfo *p = list.at(i);
+        job.names << (p ? p->fileName : QString());
+        std::unique_ptr<ProductOverlay> overlay;
+        if (p && colors && m_layersCtrl) {
+            overlay = std::make_unique<ProductOverlay>(*p, i, *m_layersCtrl, *colors);
+            if (!overlay->plan())
+                overlay.reset();
+        }
+        job.overlays.push_back(std::move(overlay));
     }
+    return job;
+}
+
+// On the worker: the planned overlays load in parallel and are added,
+// reported and counted one by one in list order, as a loop over the
+// products would: the later overlays stack over the earlier ones, the last
+// palette drawn gives the colour bar, a failed product is reported and
+// skipped, and a cancel stops before the next product. The job reads
+// nothing but the plans and fills nothing but the job record and the layer
+// controller's fill.
+void MainWindow::thread_MapView(MapJob &job, CstmForm::ProgressThreadDialog &progress)
+{
+    const int n = int(job.overlays.size());
+    job.drawn.fill(0, n);
+    QVector<char> loaded(n, 0);
     const bool finished = TalirLayer::OrderedJobs::run(
-        list.size(), TalirLayer::OrderedJobs::defaultWindow(),
-        [&](int i) { loaded[i] = planned[i] && overlays[size_t(i)]->load() ? 1 : 0; },
+        n, TalirLayer::OrderedJobs::defaultWindow(),
+        [&](int i) { loaded[i] = job.overlays[size_t(i)] && job.overlays[size_t(i)]->load() ? 1 : 0; },
         [&]() { return progress.wasCanceled(); },
         [&](int i) {
-            ProductOverlay *overlay = overlays[size_t(i)].get();
+            ProductOverlay *overlay = job.overlays[size_t(i)].get();
             if (loaded[i] && overlay->add()) {
                 if (overlay->drewPalette()) {
-                    codes = overlay->paletteCodes();
-                    title = overlay->paletteTitle();
-                    m_colorBarMap.insert(title, codes);
+                    job.codes = overlay->paletteCodes();
+                    job.title = overlay->paletteTitle();
+                    job.colorBars.insert(job.title, job.codes);
                 }
-                drawn[i] = 1;
+                job.drawn[i] = 1;
                 progress.setIndividualProgressValue(i + 1);
             } else {
-                drawn[i] = 0;
                 emit sigExecMsgDialog(QMessageBox::Warning,
-                                      tr("プロダクトの表示に失敗しました。\n ")
-                                          + (list.at(i) ? list.at(i)->fileName : QString()));
+                                      tr("プロダクトの表示に失敗しました。\n ") + job.names.value(i));
             }
-            overlays[size_t(i)].reset();
+            job.overlays[size_t(i)].reset();
         });
     if (!finished)
         qDebug().noquote() << stopLine("thread_MapView", 1204);
@@ -1053,10 +1083,6 @@ void MainWindow::creatColorBarMenu(QString title)
     ui->menuColorBar->setMenu(menu);
     connect(none, &QAction::triggered, this, &MainWindow::coloeMenue0_triggered);
 
-    delete m_colorMenuMapper;
-    m_colorMenuMapper = new QSignalMapper();
-    connect(m_colorMenuMapper, &QSignalMapper::mappedString, this, &MainWindow::colorMenu_triggered,
-            Qt::UniqueConnection);
     for (auto it = m_colorBarMap.cbegin(); it != m_colorBarMap.cend(); ++it) {
         auto *action = new QAction(it.key(), menu);
         action->setCheckable(true);

@@ -13,12 +13,16 @@
 #include <QMainWindow>
 #include <QMap>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSortFilterProxyModel>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <memory>
+#include <vector>
 
+class ProductOverlay;
 class QActionGroup;
 class QCloseEvent;
 class QMenu;
@@ -66,15 +70,37 @@ public:
 
     // Registration.
     void pickupRegistUpdateFils(QVector<bool> &flags, const QVector<QString> &files);
-    int thread_actionNewProduct(DialogNewProduct *dialog, QVector<bool> &flags,
-                                CstmForm::ProgressThreadDialog &progress);
+    // The job, on the worker: registers the flagged files in order, by copy
+    // or by link; results gets each file's code (left as it was for a file
+    // not tried).
+    int thread_actionNewProduct(const QVector<QString> &files, bool copy, const QVector<bool> &flags,
+                                CstmForm::ProgressThreadDialog &progress, QVector<int> &results);
 
     // Map display.
     QVector<TalirData::ProductInfo *> getChecekedProdList();
     QVector<TalirData::ProductInfo *> getViewProdOnMapList();
     void mapViewMain(QVector<TalirData::ProductInfo *> list);
-    void thread_MapView(QVector<tag_ColorCode> &codes, QString &title, CstmForm::ProgressThreadDialog &progress,
-                        QVector<TalirData::ProductInfo *> &list, QVector<char> &drawn);
+    // What one map display job works on and what it hands back. Made on the
+    // GUI thread as the job starts: the overlay of each product of the list,
+    // planned from the product and the map colour settings as they are then
+    // (null where it names none), and the products' names for the failure
+    // messages. Filled by the job: which products it drew, the palettes it
+    // drew by product code, and the stops and title of the last one.
+    struct MapJob {
+        MapJob();
+        ~MapJob();
+        MapJob(MapJob &&) noexcept;
+        MapJob &operator=(MapJob &&) noexcept;
+
+        std::vector<std::unique_ptr<ProductOverlay>> overlays;
+        QStringList names;
+        QVector<char> drawn;
+        QMap<QString, QVector<tag_ColorCode>> colorBars;
+        QVector<tag_ColorCode> codes;
+        QString title;
+    };
+    MapJob planMapJob(const QVector<TalirData::ProductInfo *> &list);
+    void thread_MapView(MapJob &job, CstmForm::ProgressThreadDialog &progress);
     bool productViewOnMap(TalirData::ProductInfo *product, int &index, QVector<tag_ColorCode> &codes,
                           QString &title);
     void clearColorBarMenu();
@@ -169,7 +195,7 @@ private:
     QString productSettingFault() const;
     bool isInsideStorage(const QString &path) const;
     bool prepareOverwrite(int fileIndex, const QString &fileName);
-    void finishOverwrites();
+    void finishOverwrites(const QVector<int> &results);
     bool removeFromLibrary(const QString &fileName);
     void fitMapToLayout();
     void beginJob();
@@ -187,9 +213,14 @@ private:
     bool m_isSat2 = true;
     DetailCondition m_detailCond;
     QMap<QString, QVector<tag_ColorCode>> m_colorBarMap;
+    // The mappers live as long as the window: a click that one of them
+    // delivers may run a job whose end redraws the table or the menu, and a
+    // mapper never goes while it delivers. A redraw only replaces the
+    // mappings of the rows' widgets, listed in m_mappedWidgets.
     QSignalMapper *m_btnViewMapper = nullptr;
     QSignalMapper *m_colorMenuMapper = nullptr;
     QSignalMapper *m_dispItemMapper = nullptr;
+    QVector<QPointer<QObject>> m_mappedWidgets;
     int m_selectedProdIndex = -1;
     int m_selectedPointIndex = -1;
     QMenu *m_pointMenu = nullptr;
@@ -206,7 +237,6 @@ private:
 
     QVector<TalirData::ProductInfo *> m_drawnList;
     QVector<Overwrite> m_overwrites;
-    QVector<int> m_regiResults;
     bool m_jobRunning = false;
     bool m_resizePending = false;
 };

@@ -5,7 +5,9 @@
 #include "UserAppIni.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPen>
+#include <QResizeEvent>
 
 #include <qwt_event_pattern.h>
 #include <qwt_plot_canvas.h>
@@ -13,11 +15,22 @@
 #include <qwt_plot_magnifier.h>
 #include <qwt_plot_panner.h>
 #include <qwt_plot_zoomer.h>
+#include <qwt_scale_engine.h>
+#include <qwt_scale_div.h>
+#include <qwt_scale_draw.h>
+#include <qwt_scale_widget.h>
 #include <qwt_text.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
+
+// Room between neighbouring tick labels of the bottom axis, in average
+// character widths of the axis font.
+constexpr double kLabelGapChars = 1.0;
+// The most major ticks an axis takes (Qwt's own default).
+constexpr int kMostMajorTicks = 8;
 
 // The least (or, with greater, the greatest) finite value; 0.0 for a
 // vector without one, so that an empty or unreadable spectrum still gets a
@@ -42,6 +55,17 @@ PlotWidget::PlotWidget()
     : QwtPlot(nullptr)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    // Below its own hint, which grows with the ticks the axes have at
+    // first: the ticks follow the size the viewer's window gives.
+    setMinimumSize(minimumPlotSize());
+    // A zoom, pan or magnification gives new labels: the ticks follow.
+    for (const int axis : {int(QwtPlot::xBottom), int(QwtPlot::yLeft)})
+        connect(axisWidget(axis), &QwtScaleWidget::scaleDivChanged, this, &PlotWidget::fitTicks);
+}
+
+QSize PlotWidget::minimumPlotSize()
+{
+    return QSize(180, 150);
 }
 
 PlotWidget::~PlotWidget()
@@ -58,6 +82,76 @@ void PlotWidget::init(QVector<double> &x, QVector<double> &y, int band, fts_flag
     grid();
     magnifier();
     panner();
+    fitTicks();
+}
+
+double PlotWidget::labelExtent(const QwtScaleDraw &draw, const QFont &font, double value, bool horizontal)
+{
+    // Along a horizontal axis its width; along a vertical one the room
+    // between neighbouring labels that keeps them apart: their line height,
+    // or for labels turned by an angle, as the left axis's are, the line
+    // height over the angle's cosine (rotated labels lie side by side, not
+    // one over the other, and their bounding boxes overlap long before the
+    // text does).
+    if (horizontal)
+        return draw.labelSize(font, value).width();
+    const double height = draw.label(value).textSize(font).height();
+    const double cosine = std::fabs(std::cos(draw.labelRotation() * M_PI / 180.0));
+    return cosine > 0.1 ? height / cosine : draw.labelSize(font, value).height();
+}
+
+int PlotWidget::majorTicksFor(int axis, int length) const
+{
+    // The most major ticks whose labels, as the scale engine places them,
+    // do not run together.
+    const QwtScaleEngine *engine = axisScaleEngine(axis);
+    const QwtScaleDraw *draw = axisScaleDraw(axis);
+    const QwtScaleDiv &current = axisScaleDiv(axis);
+    const double lo = std::min(current.lowerBound(), current.upperBound());
+    const double hi = std::max(current.lowerBound(), current.upperBound());
+    const QFont font = axisWidget(axis)->font();
+    // Labels side by side along the bottom axis keep a space between them
+    // as words do; the left axis's, one beside the other, are kept apart by
+    // the leading of their lines.
+    const double gap = axis == QwtPlot::xBottom ? kLabelGapChars * QFontMetricsF(font).averageCharWidth() : 0.0;
+    if (length <= 0 || !(hi > lo))
+        return 1;
+    const auto extent = [&](double v) { return labelExtent(*draw, font, v, axis == QwtPlot::xBottom); };
+    for (int ticks = kMostMajorTicks; ticks > 1; --ticks) {
+        const QwtScaleDiv div = engine->divideScale(lo, hi, ticks, axisMaxMinor(axis), 0.0);
+        QList<double> values = div.ticks(QwtScaleDiv::MajorTick);
+        std::sort(values.begin(), values.end());
+        bool fits = true;
+        for (int k = 1; fits && k < values.size(); ++k) {
+            const double distance = (values.at(k) - values.at(k - 1)) / (hi - lo) * length;
+            fits = distance >= (extent(values.at(k)) + extent(values.at(k - 1))) / 2.0 + gap;
+        }
+        if (fits)
+            return ticks;
+    }
+    return 1;
+}
+
+void PlotWidget::fitTicks()
+{
+    if (m_fittingTicks)
+        return;
+    m_fittingTicks = true;
+    const bool replot = autoReplot();
+    setAutoReplot(false);
+    setAxisMaxMajor(QwtPlot::xBottom, majorTicksFor(QwtPlot::xBottom, canvas()->width()));
+    setAxisMaxMajor(QwtPlot::yLeft, majorTicksFor(QwtPlot::yLeft, canvas()->height()));
+    updateAxes();
+    setAutoReplot(replot);
+    if (replot)
+        this->replot();
+    m_fittingTicks = false;
+}
+
+void PlotWidget::resizeEvent(QResizeEvent *event)
+{
+    QwtPlot::resizeEvent(event);
+    fitTicks();
 }
 
 double PlotWidget::calcMin(QVector<double> &values)

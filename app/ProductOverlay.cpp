@@ -173,6 +173,7 @@ bool ProductOverlay::plan()
     m_isPalette = false;
     m_drewPalette = false;
     m_codes.clear();
+    m_title = m_product.code;
     const Row row = overlayRows().value(int(m_product.ProductType), nullptr);
     return row && row(*this) && m_load.kind() != TalirLayer::LayerLoad::Nothing;
 }
@@ -199,7 +200,7 @@ bool ProductOverlay::settle(bool added)
 
 QString ProductOverlay::paletteTitle() const
 {
-    return m_product.code;
+    return m_title;
 }
 
 QString ProductOverlay::file(const QString &name) const

@@ -25,9 +25,10 @@ class LayersCtrl;
 // type (see ProductOverlay.cpp); a new type adds a row. A row names the one
 // overlay of its product through one of the overlay kinds below; what it
 // names is loaded afterwards, so that the map job can load the overlays of
-// several products at once and add them in order. Runs on the map job's
-// worker: it reads the product and the colour settings and only builds layer
-// data.
+// several products at once and add them in order. plan() reads the product
+// and the colour settings, on the GUI thread as the map job starts; load()
+// and add() run on the job's worker, read only what plan() named and only
+// build layer data.
 class ProductOverlay
 {
     Q_DECLARE_TR_FUNCTIONS(ProductOverlay)
@@ -51,7 +52,8 @@ public:
     bool add();
 
     // Set by draw() when the overlay is a palette: its stops (as the layer
-    // controller used them) and the colour bar's title, the product code.
+    // controller used them) and the colour bar's title, the product code as
+    // plan() found it.
     bool drewPalette() const { return m_drewPalette; }
     const QVector<tag_ColorCode> &paletteCodes() const { return m_codes; }
     QString paletteTitle() const;
@@ -91,6 +93,8 @@ private:
     bool m_isPalette = false;
     bool m_drewPalette = false;
     QVector<tag_ColorCode> m_codes;
+    // The product code, taken by plan().
+    QString m_title;
 };
 
 #endif // PRODUCTOVERLAY_H

@@ -3,7 +3,8 @@
 
 // Shared by the benchmark programs: their quiet offscreen start and work
 // directory, times and memory figures, registrations timed under the real
-// progress runner with the marks of their progress values, a base
+// progress runner with the marks of their progress values (also each in a
+// process of its own, so that its peak memory is its own), a base
 // directory laid out as the build's ready one (its settings, default colour
 // files and offline tile trees) and a library filled with real
 // registrations of first-satellite imager level 1B products.
@@ -11,6 +12,7 @@
 #include "T1L1BCAIFixture.h"
 
 #include "TalirData/ProductMng.h"
+#include "TalirData/ProductSetting.h"
 #include "widgets/ProgressThreadDialog.h"
 
 #include <QCoreApplication>
@@ -20,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -204,6 +207,62 @@ inline Registration registerTimed(TalirData::ProductMng &lib, const QStringList 
     return r;
 }
 
+// One registration in a process of its own: what the child printed.
+struct ChildRegistration {
+    int result = 1;
+    // The child's whole life, from its start to its exit, as its parent saw
+    // it; and the registration job alone, as the child timed it.
+    double processMs = 0;
+    double ms = 0;
+    // The child's resident peak: its start (Qt, the libraries) and this one
+    // registration, nothing else.
+    double peakMb = 0;
+};
+
+// The --register mode of the benchmark programs: registers path (by copy
+// or by link) into an empty library under dir with the tool kit's
+// parameter directory param, dir holding config/productSetting.ini (the
+// shipped one is put there when it has none). Prints "processMs peakMb
+// result registrationMs" (with marks, first each progress value and the ms
+// at which it was set, on standard error) and returns 0 when the
+// registration succeeded. processTime runs from the start of main.
+inline int registerAsProcess(const QString &path, const QString &dir, const QString &param, bool copy,
+                             const QElapsedTimer &processTime, bool marks = false);
+
+// Runs `program --register path dir [--param param] [--copy]` and reads
+// what it printed; result stays 1 when the child could not be run.
+inline ChildRegistration registerInChild(const QString &program, const QString &path, const QString &dir,
+                                         const QString &param = QString(), bool copy = false);
+
+// The options of the --register mode in args (after the program name):
+// --register PATH [DIR] [--param DIR] [--copy] [--marks]. False when args
+// are not that mode.
+struct RegisterArgs {
+    QString path;
+    QString dir;
+    QString param;
+    bool copy = false;
+    bool marks = false;
+};
+inline bool registerArgs(const QStringList &args, RegisterArgs &out)
+{
+    if (args.size() < 2 || args[0] != QLatin1String("--register"))
+        return false;
+    out.path = QFileInfo(args[1]).absoluteFilePath();
+    out.dir = QDir::currentPath();
+    for (int i = 2; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--param") && i + 1 < args.size())
+            out.param = QFileInfo(args[++i]).absoluteFilePath();
+        else if (args[i] == QLatin1String("--copy"))
+            out.copy = true;
+        else if (args[i] == QLatin1String("--marks"))
+            out.marks = true;
+        else
+            out.dir = QFileInfo(args[i]).absoluteFilePath();
+    }
+    return true;
+}
+
 // The ready base directory of the build, beside the benchmark programs.
 inline QString buildBaseDir()
 {
@@ -272,6 +331,56 @@ inline bool registerType1(int count, int size, const QString &inbox)
         }
     }
     return true;
+}
+
+inline int registerAsProcess(const QString &path, const QString &dir, const QString &param, bool copy,
+                             const QElapsedTimer &processTime, bool marks)
+{
+    QDir().mkpath(dir);
+    QDir::setCurrent(dir);
+    if (!QFileInfo::exists(dir + QStringLiteral("/config/productSetting.ini")) && !installShippedSettings(dir))
+        return 1;
+    if (!TalirData::ProductSetting::getData())
+        return 1;
+    const double startPeak = statusMb("VmHWM:");
+    TalirData::ProductMng lib;
+    freshLibrary(lib, param);
+    const Registration r = registerTimed(lib, {path}, copy);
+    if (marks)
+        for (const Mark &m : r.marks)
+            std::fprintf(stderr, "%3d %8.1f ms\n", m.value, m.ms);
+    std::printf("%.0f %.0f %d %.1f\n", elapsedMs(processTime), std::max(startPeak, r.peakMb), r.result, r.ms);
+    std::fflush(stdout);
+    return r.result == 0 ? 0 : 1;
+}
+
+inline ChildRegistration registerInChild(const QString &program, const QString &path, const QString &dir,
+                                         const QString &param, bool copy)
+{
+    ChildRegistration c;
+    QStringList args{QStringLiteral("--register"), path, dir};
+    if (!param.isEmpty())
+        args << QStringLiteral("--param") << param;
+    if (copy)
+        args << QStringLiteral("--copy");
+    QProcess child;
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    child.setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer t;
+    t.start();
+    child.start(program, args);
+    if (!child.waitForFinished(-1))
+        return c;
+    c.processMs = elapsedMs(t);
+    // The last line is the child's own; the tool kit may print before it.
+    const QList<QByteArray> lines = child.readAllStandardOutput().trimmed().split('\n');
+    const QList<QByteArray> f = lines.isEmpty() ? QList<QByteArray>() : lines.last().split(' ');
+    if (f.size() >= 4) {
+        c.peakMb = f[1].toDouble();
+        c.result = f[2].toInt();
+        c.ms = f[3].toDouble();
+    }
+    return c;
 }
 
 } // namespace Bench

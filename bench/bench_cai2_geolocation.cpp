@@ -1,10 +1,15 @@
 // Geolocates one CAI-2 band of 2056 pixels by 4000 lines from a synthetic
 // level 1A product and parameter directory, and prints the time of the
-// tool-kit call and the peak memory of the process.
+// tool-kit call (its lines one after the other), the time of the wrapper
+// that a registration calls (the lines on every core, the two position
+// vectors filled, no lookup) and the peak memory of the process.
 
 #include "Cai2Fixture.h"
 
 #include "CAI2/CAI2Geolocation.h"
+#include "TalirData/TlkWrapperCai2.h"
+
+#include <QCoreApplication>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,8 +22,9 @@
 #include <cstdio>
 #include <vector>
 
-int main()
+int main(int argc, char **argv)
 {
+    QCoreApplication app(argc, argv);
     const int pixels = 2056, lines = 4000;
     QTemporaryDir dir;
     if (!dir.isValid())
@@ -40,6 +46,10 @@ int main()
     const int ret = tlk_cai2_geocalc(file, QFile::encodeName(params).constData(), 1, 1, pixels, 1,
                                      lines, latlon.data(), pixels, lines);
     const qint64 ms = timer.elapsed();
+    QVector<double> lat, lon;
+    timer.restart();
+    const int wrapped = TalirData::tlkfuncCai2Setlatlon(file, 1, 1, lines, pixels, 1, params, lat, lon);
+    const qint64 wrapperMs = timer.elapsed();
     H5Fclose(file);
     std::fflush(stdout);
 
@@ -50,7 +60,12 @@ int main()
     getrusage(RUSAGE_SELF, &usage);
     std::printf("bench_cai2_geolocation: band 1, %d x %d pixels, result %d (checksum %.6f)\n", pixels,
                 lines, ret, sum);
-    std::printf("time: %lld ms, peak memory (ru_maxrss): %ld kB\n", static_cast<long long>(ms),
+    bool same = wrapped == 0 && lat.size() == pixels * lines;
+    for (int k = 0; same && k < lat.size(); ++k)
+        same = lat[k] == latlon[size_t(k) * 2] && lon[k] == latlon[size_t(k) * 2 + 1];
+    std::printf("tool-kit call, lines one after the other: %lld ms; wrapper, lines on every core: %lld ms "
+                "(result %d, positions %s); peak memory (ru_maxrss): %ld kB\n",
+                static_cast<long long>(ms), static_cast<long long>(wrapperMs), wrapped, same ? "the same" : "DIFFER",
                 usage.ru_maxrss);
-    return ret == 0 && std::isfinite(sum) ? 0 : 1;
+    return ret == 0 && same && std::isfinite(sum) ? 0 : 1;
 }

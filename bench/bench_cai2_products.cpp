@@ -8,9 +8,21 @@
 // progress runner) and of its steps, the spans between its progress values.
 //
 // Run by hand: bench_cai2_products [work directory]
+//
+// For whole-process comparisons (compare_floor.sh):
+//   bench_cai2_products --write-l1b-of L1A_PATH PARAM_DIR PATH
+//       writes a level 1B product of the scene of a level 1A forward
+//       product: both views of its fine bands' size, the forward view at
+//       the geolocated positions of its band 1, the backward view 0.2
+//       degree north of them
+//   bench_cai2_products --register PATH [DIR] [--copy] [--param DIR] [--marks]
+//       one registration as a process of its own (see bench_registration)
 
+#include "TalirData/LatLonMap.h"
 #include "TalirData/ProductMng.h"
 #include "TalirData/ProductSetting.h"
+#include "TalirData/TlkWrapper.h"
+#include "TalirData/TlkWrapperCai2.h"
 #include "widgets/ProgressThreadDialog.h"
 
 #include "BenchBase.h"
@@ -103,12 +115,52 @@ void printSteps(const Case &c, const Registration &reg)
         std::printf("      %-58s %7.0f ms  peak %5.0f MB\n", qPrintable(name), steps[name].first, steps[name].second);
 }
 
+// The level 1B product of the scene of a level 1A forward product (see the
+// head of the file); false when the level 1A product cannot be geolocated.
+bool writeLevel1BOf(const QString &level1A, const QString &param, const QString &path)
+{
+    const hid_t file = TalirData::fileOpenHdf(level1A);
+    if (file < 0)
+        return false;
+    int pixels = 0, lines = 0;
+    QVector<double> lat, lon;
+    TalirData::LatLonMap unused(1.0);
+    const bool ok = TalirData::tlkfuncReadi4s(file, "/SceneAttribute/pixels_500", pixels) == 0
+        && TalirData::tlkfuncReadi4s(file, "/SceneAttribute/lines_500", lines) == 0
+        && TalirData::tlkfuncCai2Setlatlon(file, 1, 1, lines, pixels, 1, param, lat, lon, unused) == 0;
+    TalirData::fileCloseHdf(file);
+    if (!ok)
+        return false;
+    Fixture::T2L1BCAIProduct p;
+    for (Fixture::Cai2Swath *view : {&p.forward, &p.backward}) {
+        view->pixels = pixels;
+        view->lines = lines;
+        const double north = view == &p.backward ? 0.2 : 0.0;
+        view->lat.resize(size_t(lat.size()));
+        view->lon.resize(size_t(lon.size()));
+        for (int i = 0; i < lat.size(); ++i) {
+            view->lat[size_t(i)] = float(lat[i] + north);
+            view->lon[size_t(i)] = float(lon[i]);
+        }
+    }
+    p.radiance = [pixels](int band, int i) { return float(150.0 * wave(i, pixels, band)); };
+    return Fixture::writeT2L1BCAI(path, p);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     Bench::runQuiet();
+    QElapsedTimer processTime;
+    processTime.start();
     QApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() == 4 && args[0] == QLatin1String("--write-l1b-of"))
+        return writeLevel1BOf(args[1], args[2], args[3]) ? 0 : 1;
+    Bench::RegisterArgs reg;
+    if (Bench::registerArgs(args, reg))
+        return Bench::registerAsProcess(reg.path, reg.dir, reg.param, reg.copy, processTime, reg.marks);
 
     QTemporaryDir temp;
     const QString work = Bench::enterWorkDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString(), temp);
@@ -160,8 +212,8 @@ int main(int argc, char **argv)
              if (v < 30)
                  return QStringLiteral("table start");
              switch ((v - 30) % 7) {
-             case 0: return QStringLiteral("bands: geolocation, lookup, choice");
-             case 2: return QStringLiteral("bands: image read");
+             case 0: return QStringLiteral("bands: geolocation");
+             case 2: return QStringLiteral("bands: image read beside the choice of samples");
              case 4: return QStringLiteral("bands: size check");
              default: return QStringLiteral("bands: gather, compress and write (thread pool)");
              }

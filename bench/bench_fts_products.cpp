@@ -11,13 +11,16 @@
 // positions (20 to 24), values read (25 to 60), images resampled, compressed
 // and written (60 to 69), camera pictures (25 or 28 to 69), metadata and
 // list (70 to 80). The level 2 image work is also taken apart outside the
-// registration: one lookup and choice of samples, 120 gathers, 120
-// compressions one after another.
+// registration, with the pieces the registration runs: one lookup and
+// choice of samples, then per image a gather and the image file's
+// compression, one image after another.
 //
 // Run by hand: bench_fts_products [work directory] [l2|l1b: only those cases]
 
 #include "TalirData/FTSPointDataAccessor.h"
+#include "TalirData/FreshMemory.h"
 #include "TalirData/GridIndex.h"
+#include "TalirData/ImageCompression.h"
 #include "TalirData/ProductInfo.h"
 #include "TalirData/ProductMng.h"
 #include "TalirData/ProductSetting.h"
@@ -40,6 +43,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -76,8 +80,12 @@ void printLevel2(const char *what, const Registration &r)
                 r.at(24), r.between(25, 60), r.between(60, 69), r.between(70, 80));
 }
 
-// The image work of a level 2 product taken apart: the lookup and choice of
-// samples once, a gather per image, a compression per image.
+// The image work of a level 2 product taken apart with the pieces its
+// registration runs: the lookup filled in bulk and the choice of samples
+// once, then per image its layer taken out of the profile, a gather into
+// fresh memory and the image file's compression (libdeflate, level 9),
+// one image after another on this thread (the registration runs the
+// compressions on the thread pool, several at once).
 void level2Steps(const QString &path, const QStringList &datasets, int layers, double interval)
 {
     QElapsedTimer t;
@@ -97,36 +105,37 @@ void level2Steps(const QString &path, const QStringList &datasets, int layers, d
 
     t.restart();
     TalirData::LatLonMap map(interval);
-    for (int i = 0; i < lat.size(); ++i)
-        map.setLatLon(lat[i], lon[i], i);
-    map.prepare();
+    map.fill(lat, lon);
     TalirData::GridIndex index;
-    index.build(lat, lon, map, 3600, 1800);
+    index.build(lat, lon, map, TalirData::GRID_WIDTH, TalirData::GRID_HEIGHT);
     const double indexMs = Bench::elapsedMs(t);
 
-    double gatherMs = 0, compressMs = 0;
+    double layerMs = 0, gatherMs = 0, compressMs = 0;
     qint64 bytes = 0;
     const QVector<float> invalid{layers > 1 ? -9.9e36f : -999.0f};
+    const qint64 cells = qint64(TalirData::GRID_WIDTH) * TalirData::GRID_HEIGHT;
     for (const QVector<float> &all : profiles) {
         for (int i = 0; i < layers; ++i) {
-            QVector<float> layer(lat.size());
+            t.restart();
+            QVector<float> layer = TalirData::freshVector<float>(lat.size());
             for (int s = 0; s < lat.size(); ++s)
                 layer[s] = all[s * layers + i];
+            layerMs += Bench::elapsedMs(t);
             t.restart();
-            QVector<float> grid;
-            index.gather(layer, invalid, grid);
+            std::unique_ptr<float[]> grid(new float[size_t(cells)]);
+            index.gatherInto<float>(layer, invalid, grid.get());
             gatherMs += Bench::elapsedMs(t);
             t.restart();
             const QByteArray packed
-                = qCompress(reinterpret_cast<const uchar *>(grid.constData()), int(grid.size() * sizeof(float)), 9);
+                = TalirData::compressImage(reinterpret_cast<const char *>(grid.get()), cells * qint64(sizeof(float)));
             compressMs += Bench::elapsedMs(t);
             bytes += packed.size();
         }
     }
-    std::printf("  apart: read %.0f ms, lookup and choice of samples %.0f ms, %d gathers %.0f ms, "
-                "%d compressions one after another %.0f ms (%.1f MB)\n",
-                readMs, indexMs, int(profiles.size()) * layers, gatherMs, int(profiles.size()) * layers, compressMs,
-                bytes / 1048576.0);
+    const int images = int(profiles.size()) * layers;
+    std::printf("  apart: read %.0f ms, lookup and choice of samples %.0f ms, %d layers taken out %.0f ms, "
+                "%d gathers %.0f ms, %d image compressions one after another %.0f ms (%.1f MB)\n",
+                readMs, indexMs, images, layerMs, images, gatherMs, images, compressMs, bytes / 1048576.0);
 }
 
 // A camera picture with the texture of a scene (smooth shapes and grain),

@@ -2,14 +2,18 @@
 // bands) at the shipped product settings (base/config/productSetting.ini):
 // square swaths of 1000, 2000 and 4000 pixels of 0.0055 degree (about 11 x
 // 11 degrees at 2000), each registered whole under the real progress runner
-// and taken apart into the steps of the table runner, and a directory of 20
-// products registered in one job. Prints wall times and peak memory.
+// in a process of its own (so that its peak memory is that registration's
+// and its process's, nothing that ran before), then taken apart into the
+// steps of the table runner, and a directory of 20 products registered in
+// one job. Prints wall times and peak memory.
 //
 //   bench_registration [--sizes 1000,2000,4000] [--interval DEG] [--files N] [work directory]
 //   bench_registration --write SIZE PATH      writes the swath product of SIZE x SIZE pixels
-//   bench_registration --register PATH [DIR]  one registration (by link) into an empty library
-//                                              under DIR (default: the current directory), as
-//                                              a process of its own; prints "ms MB"
+//   bench_registration --register PATH [DIR] [--copy] [--param DIR] [--marks]
+//                                              one registration (by link, or by copy) into an
+//                                              empty library under DIR (default: the current
+//                                              directory), as a process of its own; prints
+//                                              "processMs peakMb result registrationMs"
 //
 // --interval replaces the shipped interval of the type (TRB0) for a run.
 
@@ -188,21 +192,27 @@ int benchSizes(const QString &work, const QList<int> &sizes, int files)
         std::printf("\n%d x %d pixels (%.1f x %.1f degrees, product file %.0f MB), resident before %.0f MB\n", size,
                     size, size * SPACING, size * SPACING, QFileInfo(path).size() / 1048576.0, statusMb("VmRSS:"));
 
-        const int runs = size >= 4000 ? 2 : 3;
+        const int runs = size >= 4000 ? 3 : 5;
         for (const bool copy : {false, true}) {
-            double best = 1e30, worst = 0, peak = 0;
+            std::vector<double> times, processes;
+            double peak = 0;
             for (int run = 0; run < runs; ++run) {
-                const Bench::Registration r = registerFiles(work, {path}, copy);
+                const Bench::ChildRegistration r = Bench::registerInChild(
+                    QCoreApplication::applicationFilePath(), path, work + QStringLiteral("/child"), QString(), copy);
                 if (r.result != 0) {
                     std::printf("  registration failed: %d\n", r.result);
                     return 1;
                 }
-                best = std::min(best, r.ms);
-                worst = std::max(worst, r.ms);
+                times.push_back(r.ms);
+                processes.push_back(r.processMs);
                 peak = std::max(peak, r.peakMb);
             }
-            std::printf("  registration by %s: %.0f ms (best of %d, worst %.0f ms), peak memory %.0f MB\n",
-                        copy ? "copy" : "link", best, runs, worst, peak);
+            std::sort(times.begin(), times.end());
+            std::sort(processes.begin(), processes.end());
+            std::printf("  registration by %s: %.0f ms (median of %d, each in a process of its own; best %.0f, "
+                        "worst %.0f ms), whole process %.0f ms; peak memory of its process %.0f MB\n",
+                        copy ? "copy" : "link", times[times.size() / 2], runs, times.front(), times.back(),
+                        processes[processes.size() / 2], peak);
         }
 
         const QString out = work + QStringLiteral("/steps");
@@ -237,9 +247,10 @@ int benchSizes(const QString &work, const QList<int> &sizes, int files)
             std::printf("directory registration failed: %d\n", r.result);
             return 1;
         }
-        std::printf("\ndirectory of %d products of 1000 x 1000 pixels, by link, one job: %.0f ms (%.0f ms a "
-                    "product), peak memory %.0f MB, resident after %.0f MB\n",
-                    files, r.ms, r.ms / files, r.peakMb, r.afterMb);
+        std::printf("\ndirectory of %d products of 1000 x 1000 pixels, by link, one job in this process: %.0f ms "
+                    "(%.0f ms a product); the process's peak while the job ran %.0f MB, resident before the job "
+                    "%.0f MB and after it %.0f MB\n",
+                    files, r.ms, r.ms / files, r.peakMb, r.beforeMb, r.afterMb);
         QDir(dir).removeRecursively();
     }
     return 0;
@@ -259,21 +270,12 @@ int main(int argc, char **argv)
         const int size = args[1].toInt();
         return size > 0 && Fixture::writeT1L1BCAI(args[2], swath(size)) ? 0 : 1;
     }
-    if (args.size() >= 2 && args[0] == QLatin1String("--register")) {
-        const QString path = QFileInfo(args[1]).absoluteFilePath();
-        const QString dir = QFileInfo(args.size() > 2 ? args[2] : QDir::currentPath()).absoluteFilePath();
-        QDir().mkpath(dir);
-        QDir::setCurrent(dir);
-        if (!QFileInfo::exists(dir + QStringLiteral("/config/productSetting.ini")) && !installSettings(dir, 0))
+    Bench::RegisterArgs reg;
+    if (Bench::registerArgs(args, reg)) {
+        if (!QFileInfo::exists(reg.dir + QStringLiteral("/config/productSetting.ini")) && !installSettings(reg.dir, 0))
             return 1;
-        if (!TalirData::ProductSetting::getData())
-            return 1;
-        const double startPeak = peakMb();
-        const Bench::Registration r = registerFiles(dir, {path}, false);
-        std::printf("%.0f %.0f %d\n", Bench::elapsedMs(processTime), std::max(startPeak, r.peakMb), r.result);
-        return r.result == 0 ? 0 : 1;
+        return Bench::registerAsProcess(reg.path, reg.dir, reg.param, reg.copy, processTime, reg.marks);
     }
-
     QList<int> sizes{1000, 2000, 4000};
     double interval = 0;
     int files = 20;

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Start-up of the program itself on a library of many products: the time from
 # starting the process to its main window mapped on an X server (Xvfb), for
-# several starts. The library is laid out by bench_startup.
+# several starts. The library is laid out by bench_startup; the X server
+# takes the first display that is free.
 #
 #   bench/startup_process.sh BUILD_DIR [records] [starts] [program]
 #
@@ -14,12 +15,18 @@ records=${2:-1000}
 starts=${3:-5}
 program=${4:-$build/app/plumar}
 work=$(mktemp -d)
-display=:$((50 + $$ % 50))
 
 "$build/bench/bench_startup" "$records" 1 "$work" > /dev/null 2>&1
-Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp > /dev/null 2>&1 &
+# Xvfb picks a display that is free and writes its number to the file once
+# it accepts clients.
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3> "$work/display" > /dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+until [ -s "$work/display" ]; do
+    kill -0 "$xvfb" 2> /dev/null || { echo "Xvfb did not start"; exit 1; }
+    sleep 0.05
+done
+display=:$(tr -d '[:space:]' < "$work/display")
 until xwininfo -display "$display" -root > /dev/null 2>&1; do sleep 0.05; done
 
 echo "start-up of plumar to its shown window, library of $records records (ms)"

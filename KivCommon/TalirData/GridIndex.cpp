@@ -1,9 +1,14 @@
 #include "TalirData/GridIndex.h"
 
 #include "TalirData/CommonUtil.h"
+#include "TalirData/FreshMemory.h"
 #include "map/ParallelRows.h"
 
+#include <QThread>
+
 #include <algorithm>
+#include <climits>
+#include <cstring>
 #include <limits>
 
 namespace TalirData {
@@ -92,7 +97,7 @@ enum class CellPlan {
 
 void GridIndex::clear()
 {
-    std::vector<std::int32_t>().swap(m_index);
+    decltype(m_index)().swap(m_index);
     m_width = 0;
     m_height = 0;
 }
@@ -107,7 +112,12 @@ void GridIndex::build(const QVector<S> &lat, const QVector<S> &lon, LatLonMap &m
         return;
     m_width = W;
     m_height = H;
-    m_index.assign(size_t(W) * size_t(H), NONE);
+    // Every cell starts without a sample; the rows are set on every core, so
+    // that the fresh memory's pages are not all first touched on one.
+    m_index.resize(size_t(W) * size_t(H));
+    TalirLayer::ParallelRows::run(H, [&](int first, int last) {
+        std::fill(m_index.data() + size_t(first) * size_t(W), m_index.data() + size_t(last) * size_t(W), NONE);
+    });
     map.prepare();
     const LatLonMap &cells = map;
     if (cells.sampleCount() == 0)
@@ -227,6 +237,210 @@ void GridIndex::build(const QVector<S> &lat, const QVector<S> &lon, LatLonMap &m
     });
 }
 
+namespace {
+
+// For every cell row (or column) of a map, the grid rows (or columns) whose
+// points fall into it: the members of row r are items[start[r]] to
+// items[start[r + 1] - 1], in increasing order.
+struct CellMembers {
+    std::vector<int> start;
+    std::vector<int> items;
+};
+
+template <typename CellOf>
+CellMembers cellMembers(int cells, int points, CellOf cellOf)
+{
+    CellMembers m;
+    m.start.assign(size_t(std::max(cells, 0)) + 1, 0);
+    std::vector<int> of(static_cast<size_t>(points));
+    for (int i = 0; i < points; ++i) {
+        of[size_t(i)] = cellOf(i);
+        if (of[size_t(i)] >= 0 && of[size_t(i)] < cells)
+            ++m.start[size_t(of[size_t(i)]) + 1];
+    }
+    for (int c = 0; c < cells; ++c)
+        m.start[size_t(c) + 1] += m.start[size_t(c)];
+    m.items.resize(size_t(m.start.back()));
+    std::vector<int> next(m.start.begin(), m.start.end() - 1);
+    for (int i = 0; i < points; ++i)
+        if (of[size_t(i)] >= 0 && of[size_t(i)] < cells)
+            m.items[size_t(next[size_t(of[size_t(i)])]++)] = i;
+    return m;
+}
+
+// Lowers *slot to value when value is less.
+inline void lowerTo(std::uint64_t *slot, std::uint64_t value)
+{
+    std::uint64_t seen = __atomic_load_n(slot, __ATOMIC_RELAXED);
+    while (value < seen && !__atomic_compare_exchange_n(slot, &seen, value, true, __ATOMIC_RELAXED, __ATOMIC_RELAXED)) {
+    }
+}
+
+// The bits of a distance, which is never negative nor a NaN (it comes from
+// positions that have a cell), as an unsigned number of the same order.
+inline std::uint64_t orderedBits(float d)
+{
+    std::uint32_t bits;
+    std::memcpy(&bits, &d, sizeof bits);
+    return bits;
+}
+inline std::uint64_t orderedBits(double d)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &d, sizeof bits);
+    return bits;
+}
+
+} // namespace
+
+int GridIndex::pointsPerCell(double cellSize, int W, int H)
+{
+    const LatLonMap cells(cellSize);
+    int rows = 0, cols = 0;
+    std::vector<int> perRow(size_t(std::max(cells.latCount, 0)), 0), perCol(size_t(std::max(cells.lonCount, 0)), 0);
+    for (int j = 0; j < H; ++j) {
+        const int r = cells.rowOfLatitude(double(float(double(j) * (-0.1) + 90.0)));
+        if (r >= 0 && r < cells.latCount)
+            rows = std::max(rows, ++perRow[size_t(r)]);
+    }
+    for (int i = 0; i < W; ++i) {
+        const int c = cells.columnOfLongitude(double(float(double(i) * 0.1 - 180.0)));
+        if (c >= 0 && c < cells.lonCount)
+            cols = std::max(cols, ++perCol[size_t(c)]);
+    }
+    // Double positions keep their grid points in double precision: the
+    // float ones above differ from them by far less than a cell.
+    return rows * cols;
+}
+
+template <typename S>
+qint64 GridIndex::buildFromPositions(const QVector<S> &lat, const QVector<S> &lon, qint64 count, double cellSize,
+                                     int W, int H)
+{
+    static_assert(std::is_same<S, float>::value || std::is_same<S, double>::value,
+                  "positions are float or double");
+    clear();
+    if (W <= 0 || H <= 0)
+        return 0;
+    m_width = W;
+    m_height = H;
+    m_index.resize(size_t(W) * size_t(H));
+    const auto noneFrom = [&](int firstRow, int lastRow) {
+        std::fill(m_index.data() + size_t(firstRow) * size_t(W), m_index.data() + size_t(lastRow) * size_t(W), NONE);
+    };
+    const qint64 available = std::min(lat.size(), lon.size());
+    const int n = int(std::min<qint64>(count < 0 ? available : std::min(available, count), INT32_MAX));
+    const LatLonMap cells(cellSize);
+    if (n <= 0 || cells.lonCount <= 0 || cells.latCount <= 0) {
+        TalirLayer::ParallelRows::run(H, noneFrom);
+        return 0;
+    }
+    const S *la = lat.constData();
+    const S *lo = lon.constData();
+
+    // The grid points, rounded to the position type, and which of them ask
+    // each cell row and column.
+    std::vector<S> pointLat(static_cast<size_t>(H)), pointLon(static_cast<size_t>(W));
+    for (int j = 0; j < H; ++j)
+        pointLat[size_t(j)] = S(double(j) * (-0.1) + 90.0);
+    for (int i = 0; i < W; ++i)
+        pointLon[size_t(i)] = S(double(i) * 0.1 - 180.0);
+    const CellMembers rows
+        = cellMembers(cells.latCount, H, [&](int j) { return cells.rowOfLatitude(double(pointLat[size_t(j)])); });
+    const CellMembers cols
+        = cellMembers(cells.lonCount, W, [&](int i) { return cells.columnOfLongitude(double(pointLon[size_t(i)])); });
+
+    // The cells the samples fall into: the box of grid points asked, and
+    // the number of samples placed.
+    const LatLonMap::Occupied all = cells.occupied(la, lo, n);
+    const int tasks = std::max(1, std::min(QThread::idealThreadCount() * 2, n / 65536 + 1));
+    const auto taskBegin = [&](int t) { return int(qint64(n) * t / tasks); };
+    int j0 = H, j1 = -1, i0 = W, i1 = -1;
+    for (int r = all.rowMin; r <= all.rowMax; ++r)
+        for (int x = rows.start[size_t(r)]; x < rows.start[size_t(r) + 1]; ++x)
+            j0 = std::min(j0, rows.items[size_t(x)]), j1 = std::max(j1, rows.items[size_t(x)]);
+    for (int c = all.colMin; c <= all.colMax; ++c)
+        for (int y = cols.start[size_t(c)]; y < cols.start[size_t(c) + 1]; ++y)
+            i0 = std::min(i0, cols.items[size_t(y)]), i1 = std::max(i1, cols.items[size_t(y)]);
+    if (j1 < j0 || i1 < i0) {
+        TalirLayer::ParallelRows::run(H, noneFrom);
+        return all.placed;
+    }
+    const size_t boxW = size_t(i1 - i0 + 1), boxH = size_t(j1 - j0 + 1);
+
+    // Every sample offers itself to the points that ask its cell: a point
+    // keeps the least distance, and then, of the samples at that distance,
+    // the least index, which is the candidate the search in the cell's
+    // order takes (strictly nearer wins, of equal distances the one set
+    // first). A float distance and an index fit one 64-bit key; a double
+    // distance takes the key alone, and a second pass the index.
+    constexpr bool oneKey = std::is_same<S, float>::value;
+    std::vector<std::uint64_t, detail::UninitialisedAllocator<std::uint64_t>> best(boxW * boxH);
+    TalirLayer::ParallelRows::run(int(boxH), [&](int first, int last) {
+        std::fill(best.data() + size_t(first) * boxW, best.data() + size_t(last) * boxW, ~std::uint64_t(0));
+    });
+    const auto offer = [&](auto visit) {
+        TalirLayer::ParallelRows::run(tasks, [&](int first, int last) {
+            for (int k = taskBegin(first); k < taskBegin(last); ++k) {
+                const int r = cells.rowOfLatitude(double(la[k]));
+                const int c = cells.columnOfLongitude(double(lo[k]));
+                if (r < 0 || c < 0 || r >= cells.latCount || c >= cells.lonCount)
+                    continue;
+                for (int x = rows.start[size_t(r)]; x < rows.start[size_t(r) + 1]; ++x) {
+                    const int j = rows.items[size_t(x)];
+                    for (int y = cols.start[size_t(c)]; y < cols.start[size_t(c) + 1]; ++y) {
+                        const int i = cols.items[size_t(y)];
+                        const S d = CommonUtil::getDist<S>(la[k], lo[k], pointLat[size_t(j)], pointLon[size_t(i)]);
+                        visit(k, size_t(j - j0) * boxW + size_t(i - i0), orderedBits(d));
+                    }
+                }
+            }
+        });
+    };
+    std::vector<std::uint32_t, detail::UninitialisedAllocator<std::uint32_t>> lowest;
+    if (oneKey) {
+        offer([&](int k, size_t b, std::uint64_t d) { lowerTo(&best[b], d << 32 | std::uint64_t(std::uint32_t(k))); });
+    } else {
+        offer([&](int, size_t b, std::uint64_t d) { lowerTo(&best[b], d); });
+        lowest.resize(boxW * boxH);
+        TalirLayer::ParallelRows::run(int(boxH), [&](int first, int last) {
+            std::fill(lowest.data() + size_t(first) * boxW, lowest.data() + size_t(last) * boxW, ~std::uint32_t(0));
+        });
+        offer([&](int k, size_t b, std::uint64_t d) {
+            if (d != best[b])
+                return;
+            std::uint32_t seen = __atomic_load_n(&lowest[b], __ATOMIC_RELAXED);
+            while (std::uint32_t(k) < seen
+                   && !__atomic_compare_exchange_n(&lowest[b], &seen, std::uint32_t(k), true, __ATOMIC_RELAXED,
+                                                   __ATOMIC_RELAXED)) {
+            }
+        });
+    }
+
+    TalirLayer::ParallelRows::run(H, [&](int first, int last) {
+        for (int j = first; j < last; ++j) {
+            std::int32_t *row = m_index.data() + size_t(j) * size_t(W);
+            if (j < j0 || j > j1) {
+                std::fill(row, row + W, NONE);
+                continue;
+            }
+            const size_t at = size_t(j - j0) * boxW;
+            for (int i = 0; i < W; ++i) {
+                if (i < i0 || i > i1) {
+                    row[i] = NONE;
+                    continue;
+                }
+                const size_t b = at + size_t(i - i0);
+                if (best[b] == ~std::uint64_t(0))
+                    row[i] = NONE;
+                else
+                    row[i] = oneKey ? std::int32_t(std::uint32_t(best[b])) : std::int32_t(lowest[b]);
+            }
+        }
+    });
+    return all.placed;
+}
+
 template <typename V>
 void GridIndex::gatherInto(const QVector<V> &values, const QVector<V> &invalidValues, V *dst) const
 {
@@ -246,10 +460,10 @@ void GridIndex::gatherInto(const QVector<V> &values, const QVector<V> &invalidVa
 template <typename V>
 void GridIndex::gather(const QVector<V> &values, const QVector<V> &invalidValues, QVector<V> &out) const
 {
-    // A fresh vector: the elements of 8-bit cells without data are 0, as
-    // gatherInto writes them.
+    // A fresh vector, every element of which gatherInto writes (0 where an
+    // 8-bit cell has no data).
     out = QVector<V>();
-    out.resize(int(qsizetype(m_width) * qsizetype(m_height)));
+    out = freshVector<V>(int(qsizetype(m_width) * qsizetype(m_height)));
     gatherInto(values, invalidValues, out.data());
 }
 
@@ -266,5 +480,9 @@ template void GridIndex::gather<signed char>(const QVector<signed char> &, const
 
 template void GridIndex::build<float>(const QVector<float> &, const QVector<float> &, LatLonMap &, int, int);
 template void GridIndex::build<double>(const QVector<double> &, const QVector<double> &, LatLonMap &, int, int);
+template qint64 GridIndex::buildFromPositions<float>(const QVector<float> &, const QVector<float> &, qint64, double,
+                                                     int, int);
+template qint64 GridIndex::buildFromPositions<double>(const QVector<double> &, const QVector<double> &, qint64,
+                                                      double, int, int);
 
 } // namespace TalirData

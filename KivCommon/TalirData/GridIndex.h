@@ -81,6 +81,17 @@ public:
     // map holds. Rows of the grid are chosen in parallel.
     template <typename S>
     void build(const QVector<S> &lat, const QVector<S> &lon, LatLonMap &map, int W, int H);
+    // The same choice for the map that LatLonMap::fill(lat, lon, count)
+    // with cells of cellSize would make, without making it: every sample
+    // offers itself to the grid points that ask its cell, and a point keeps
+    // the nearest, of equal distances the lowest index. One parallel pass
+    // over the samples; it pays where a cell is asked by few grid points
+    // (see pointsPerCell). Returns the number of samples that have a cell.
+    template <typename S>
+    qint64 buildFromPositions(const QVector<S> &lat, const QVector<S> &lon, qint64 count, double cellSize, int W,
+                              int H);
+    // The most grid points of a W x H grid that ask one cell of cellSize.
+    static int pointsPerCell(double cellSize, int W, int H);
 
     int width() const { return m_width; }
     int height() const { return m_height; }
@@ -106,7 +117,7 @@ public:
 private:
     int m_width = 0;
     int m_height = 0;
-    std::vector<std::int32_t> m_index;
+    std::vector<std::int32_t, detail::UninitialisedAllocator<std::int32_t>> m_index;
 };
 
 } // namespace TalirData

@@ -58,39 +58,6 @@ void LatLonMap::init()
     m_prepared = false;
 }
 
-int LatLonMap::rowOfLatitude(double lat) const
-{
-    if (!(lat >= -90.0 && lat <= 90.0) || latCount <= 0)
-        return -1;
-    // The northernmost row takes the latitudes within one cell of the pole,
-    // so that samples near the north pole stay apart from those near the
-    // south pole.
-    if (lat + cellSize >= 90.0)
-        return latCount - 1;
-    const int row = int((lat + 90.0) / cellSize);
-    return row < 0 ? 0 : row;
-}
-
-int LatLonMap::columnOfLongitude(double lon) const
-{
-    if (!(lon >= -180.0 && lon <= 180.0) || lonCount <= 0)
-        return -1;
-    // Longitudes within one cell of 180 share column 0 with those at -180.
-    if (lon + cellSize >= 180.0)
-        return 0;
-    const int col = int((lon + 180.0) / cellSize);
-    return col < 0 ? 0 : col;
-}
-
-int LatLonMap::cellNumber(double lat, double lon) const
-{
-    const int row = rowOfLatitude(lat);
-    const int col = columnOfLongitude(lon);
-    if (row < 0 || col < 0 || row >= latCount || col >= lonCount)
-        return NO_CELL;
-    return col + row * lonCount;
-}
-
 void LatLonMap::setLatLon(double lat, double lon, const int &index)
 {
     const int cell = cellNumber(lat, lon);
@@ -109,6 +76,43 @@ void LatLonMap::reserve(long long count)
     m_pendingCell.reserve(m_pendingCell.size() + size_t(count));
     m_pendingIndex.reserve(m_pendingIndex.size() + size_t(count));
 }
+
+template <typename S>
+LatLonMap::Occupied LatLonMap::occupied(const S *lat, const S *lon, int n) const
+{
+    // Each task keeps the rows and columns of its samples in locals and
+    // writes them once, into a slot of its own.
+    const int tasks = std::max(1, std::min(QThread::idealThreadCount(), n / 65536));
+    const auto taskBegin = [&](int t) { return int(qint64(n) * t / tasks); };
+    std::vector<Occupied> perTask(static_cast<size_t>(tasks));
+    TalirLayer::ParallelRows::run(tasks, [&](int first, int last) {
+        Occupied b;
+        for (int i = taskBegin(first); i < taskBegin(last); ++i) {
+            const int row = rowOfLatitude(double(lat[i]));
+            const int col = columnOfLongitude(double(lon[i]));
+            if (row < 0 || col < 0 || row >= latCount || col >= lonCount)
+                continue;
+            ++b.placed;
+            b.rowMin = std::min(b.rowMin, row);
+            b.rowMax = std::max(b.rowMax, row);
+            b.colMin = std::min(b.colMin, col);
+            b.colMax = std::max(b.colMax, col);
+        }
+        perTask[size_t(first)] = b;
+    });
+    Occupied all;
+    for (const Occupied &b : perTask) {
+        all.rowMin = std::min(all.rowMin, b.rowMin);
+        all.rowMax = std::max(all.rowMax, b.rowMax);
+        all.colMin = std::min(all.colMin, b.colMin);
+        all.colMax = std::max(all.colMax, b.colMax);
+        all.placed += b.placed;
+    }
+    return all;
+}
+
+template LatLonMap::Occupied LatLonMap::occupied<float>(const float *, const float *, int) const;
+template LatLonMap::Occupied LatLonMap::occupied<double>(const double *, const double *, int) const;
 
 template <typename S>
 void LatLonMap::fillFrom(const S *lat, const S *lon, long long count)
@@ -132,74 +136,50 @@ void LatLonMap::fillFrom(const S *lat, const S *lon, long long count)
     // its samples per cell of the occupied rectangle, and then places them
     // at its own cursor of each cell. The chunks being in sample order, each
     // cell's indices come out in increasing order, as setLatLon puts them.
+    // Each pass finds the cells of its samples anew: that costs less than
+    // keeping one cell number per sample in memory.
     const int threads = std::max(1, QThread::idealThreadCount());
     int chunks = std::max(1, std::min(threads, n / 65536));
-    // The cell of every sample, found once (NO_CELL where it has none).
-    std::vector<int, detail::UninitialisedAllocator<int>> cellOf(static_cast<size_t>(n));
-    TalirLayer::ParallelRows::run(chunks, [&](int first, int last) {
-        const int begin = int(qint64(n) * first / chunks);
-        const int end = int(qint64(n) * last / chunks);
-        for (int i = begin; i < end; ++i)
-            cellOf[size_t(i)] = cellNumber(double(lat[i]), double(lon[i]));
-    });
-    // Calls visit(t, i, cell) for every sample i of chunk t that has a cell,
-    // the chunks in parallel.
+    const auto chunkBegin = [&](int t) { return int(qint64(n) * t / chunks); };
+    // The row and column of the cell of sample i (as cellNumber finds it);
+    // false when it has none.
+    const auto placeOf = [this, lat, lon](int i, int &row, int &col) {
+        row = rowOfLatitude(double(lat[i]));
+        col = columnOfLongitude(double(lon[i]));
+        return row >= 0 && col >= 0 && row < latCount && col < lonCount;
+    };
+    // Calls visit(t, i, row, col) for every sample i of chunk t that has a
+    // cell, the chunks in parallel; each task gets its chunks one after
+    // another.
     const auto eachPlaced = [&](auto visit) {
         TalirLayer::ParallelRows::run(chunks, [&](int first, int last) {
             for (int t = first; t < last; ++t) {
-                const int end = int(qint64(n) * (t + 1) / chunks);
-                for (int i = int(qint64(n) * t / chunks); i < end; ++i) {
-                    const int cell = cellOf[size_t(i)];
-                    if (cell != NO_CELL)
-                        visit(t, i, cell);
-                }
+                const int end = chunkBegin(t + 1);
+                int row, col;
+                for (int i = chunkBegin(t); i < end; ++i)
+                    if (placeOf(i, row, col))
+                        visit(t, i, row, col);
             }
         });
     };
 
-    // The rectangle of occupied cells: rows and columns per chunk first.
-    std::vector<int> bounds(size_t(chunks) * 4);
-    for (int t = 0; t < chunks; ++t) {
-        int *b = bounds.data() + size_t(t) * 4;
-        b[0] = INT_MAX;
-        b[1] = -1;
-        b[2] = INT_MAX;
-        b[3] = -1;
-    }
-    eachPlaced([&](int t, int, int cell) {
-        int *b = bounds.data() + size_t(t) * 4;
-        const int row = cell / lonCount;
-        const int col = cell - row * lonCount;
-        b[0] = std::min(b[0], row);
-        b[1] = std::max(b[1], row);
-        b[2] = std::min(b[2], col);
-        b[3] = std::max(b[3], col);
-    });
-    int rowMin = INT_MAX, rowMax = -1, colMin = INT_MAX, colMax = -1;
-    for (int t = 0; t < chunks; ++t) {
-        const int *b = bounds.data() + size_t(t) * 4;
-        rowMin = std::min(rowMin, b[0]);
-        rowMax = std::max(rowMax, b[1]);
-        colMin = std::min(colMin, b[2]);
-        colMax = std::max(colMax, b[3]);
-    }
-    if (rowMax < 0)
+    const Occupied all = occupied(lat, lon, n);
+    if (all.rowMax < 0)
         return;
-    m_rowMin = rowMin;
-    m_colMin = colMin;
-    m_boxRows = rowMax - rowMin + 1;
-    m_boxCols = colMax - colMin + 1;
+    m_rowMin = all.rowMin;
+    m_colMin = all.colMin;
+    m_boxRows = all.rowMax - all.rowMin + 1;
+    m_boxCols = all.colMax - all.colMin + 1;
     const size_t boxCells = size_t(m_boxRows) * size_t(m_boxCols);
     // A count per cell and chunk: fewer chunks where the rectangle is large
     // (sparse samples over the globe), so that the counts stay small.
     chunks = int(std::max<size_t>(1, std::min<size_t>(size_t(chunks), (size_t(8) << 20) / boxCells)));
 
-    const auto boxIndex = [this](int cell) {
-        const int row = cell / lonCount;
-        return size_t(row - m_rowMin) * size_t(m_boxCols) + size_t(cell - row * lonCount - m_colMin);
+    const auto boxIndex = [this](int row, int col) {
+        return size_t(row - m_rowMin) * size_t(m_boxCols) + size_t(col - m_colMin);
     };
     std::vector<int> cursor(size_t(chunks) * boxCells, 0);
-    eachPlaced([&](int t, int, int cell) { ++cursor[size_t(t) * boxCells + boxIndex(cell)]; });
+    eachPlaced([&](int t, int, int row, int col) { ++cursor[size_t(t) * boxCells + boxIndex(row, col)]; });
     // Offsets of the cells, and of each chunk within each cell.
     m_offsets.assign(boxCells + 1, 0);
     int total = 0;
@@ -214,8 +194,8 @@ void LatLonMap::fillFrom(const S *lat, const S *lon, long long count)
     }
     m_offsets[boxCells] = total;
     m_indices.resize(size_t(total));
-    eachPlaced([&](int t, int i, int cell) {
-        m_indices[size_t(cursor[size_t(t) * boxCells + boxIndex(cell)]++)] = i;
+    eachPlaced([&](int t, int i, int row, int col) {
+        m_indices[size_t(cursor[size_t(t) * boxCells + boxIndex(row, col)]++)] = i;
     });
 }
 

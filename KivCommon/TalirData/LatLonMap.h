@@ -3,6 +3,7 @@
 
 #include <QVector>
 
+#include <climits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -121,6 +122,18 @@ public:
     int rowOfLatitude(double lat) const;
     int columnOfLongitude(double lon) const;
 
+    // The rectangle of the cells that samples 0 .. n - 1 at (lat[i], lon[i])
+    // fall into, and how many of them have a cell; found on every core.
+    struct Occupied {
+        int rowMin = INT_MAX;
+        int rowMax = -1;
+        int colMin = INT_MAX;
+        int colMax = -1;
+        long long placed = 0;
+    };
+    template <typename S>
+    Occupied occupied(const S *lat, const S *lon, int n) const;
+
     // Arranges the indices set so far into the flat layout. Called by the
     // first lookup; call it before sharing the map between threads.
     void prepare();
@@ -160,6 +173,40 @@ private:
 
     Cells m_cells;
 };
+
+// Inline: the bulk fill finds the cells of millions of samples.
+inline int LatLonMap::rowOfLatitude(double lat) const
+{
+    if (!(lat >= -90.0 && lat <= 90.0) || latCount <= 0)
+        return -1;
+    // The northernmost row takes the latitudes within one cell of the pole,
+    // so that samples near the north pole stay apart from those near the
+    // south pole.
+    if (lat + cellSize >= 90.0)
+        return latCount - 1;
+    const int row = int((lat + 90.0) / cellSize);
+    return row < 0 ? 0 : row;
+}
+
+inline int LatLonMap::columnOfLongitude(double lon) const
+{
+    if (!(lon >= -180.0 && lon <= 180.0) || lonCount <= 0)
+        return -1;
+    // Longitudes within one cell of 180 share column 0 with those at -180.
+    if (lon + cellSize >= 180.0)
+        return 0;
+    const int col = int((lon + 180.0) / cellSize);
+    return col < 0 ? 0 : col;
+}
+
+inline int LatLonMap::cellNumber(double lat, double lon) const
+{
+    const int row = rowOfLatitude(lat);
+    const int col = columnOfLongitude(lon);
+    if (row < 0 || col < 0 || row >= latCount || col >= lonCount)
+        return NO_CELL;
+    return col + row * lonCount;
+}
 
 } // namespace TalirData
 

@@ -2,16 +2,21 @@
 
 #include "TalirData/FTSPointDataAccessor.h"
 #include "TalirData/FileCommit.h"
+#include "TalirData/FreshMemory.h"
 #include "TalirData/GridImageWriter.h"
 #include "TalirData/ImageCompression.h"
 #include "TalirData/TlkWrapper.h"
+#include "map/ParallelRows.h"
 #include "widgets/ProgressThreadDialog.h"
 
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
+#include <QFuture>
 #include <QTextCodec>
 #include <QTextStream>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <cerrno>
 #ifdef __GLIBC__
@@ -476,9 +481,16 @@ int readConverted(const hid_t &fileId, const GridImageSpec &spec, QVector<V> &va
     const int r = readStored(fileId, spec.dataset.constData(), raw);
     if (r != 0)
         return r;
-    values.resize(raw.size());
-    for (int i = 0; i < raw.size(); ++i)
-        values[i] = V(raw[i]);
+    // Every element is converted on its own: the parts run in parallel into
+    // fresh memory.
+    values = freshVector<V>(raw.size());
+    const Stored *from = raw.constData();
+    V *to = values.data();
+    TalirLayer::ParallelRows::run(int((raw.size() + 65535) / 65536), [&](int first, int last) {
+        const int end = int(std::min<qint64>(raw.size(), qint64(last) * 65536));
+        for (int i = first * 65536; i < end; ++i)
+            to[i] = V(from[i]);
+    });
     return 0;
 }
 
@@ -572,11 +584,31 @@ QVector<V> layerOf(const QVector<V> &all, int layer, int layers)
     if (layers <= 0 || layer < 0 || layer >= layers)
         return out;
     const qint64 samples = all.size() / layers;
-    out.resize(int(samples));
+    out = freshVector<V>(int(samples));
     const V *src = all.constData() + layer;
+    V *dst = out.data();
     for (qint64 s = 0; s < samples; ++s)
-        out[int(s)] = src[s * layers];
+        dst[s] = src[s * layers];
     return out;
+}
+
+} // namespace
+
+namespace {
+
+// The one thread that builds a lookup beside a read. Its large blocks stay
+// with the allocator's arena of that thread for the next product; the
+// threads of the global pool would each keep an arena of their own, and a
+// directory of products would hold one lookup's memory per thread.
+QThreadPool *lookupThread()
+{
+    static QThreadPool *pool = [] {
+        auto *p = new QThreadPool;
+        p->setMaxThreadCount(1);
+        p->setExpiryTimeout(-1);
+        return p;
+    }();
+    return pool;
 }
 
 } // namespace
@@ -587,12 +619,12 @@ QVector<V> layerOf(const QVector<V> &all, int layer, int layers)
 class ProductInfo::GridTableRun
 {
 public:
-    GridTableRun(ProductInfo &product, const hid_t &fileId, const QVector<float> &lat, const QVector<float> &lon,
+    GridTableRun(ProductInfo &product, const hid_t &fileId, QVector<float> lat, QVector<float> lon,
                  double cellSize, CstmForm::ProgressThreadDialog &dialog, const GridRunOptions &options)
         : m_product(product)
         , m_fileId(fileId)
-        , m_sharedLat(lat)
-        , m_sharedLon(lon)
+        , m_sharedLat(std::move(lat))
+        , m_sharedLon(std::move(lon))
         , m_cellSize(cellSize)
         , m_dialog(dialog)
         , m_options(options)
@@ -617,7 +649,8 @@ private:
     int readValues(const GridImageSpec &spec, GridValues &out);
     template <typename V>
     int readValuesAs(const GridImageSpec &spec, QVector<V> &out);
-    int usePositions(const GridImageSpec &spec);
+    int usePositions(const QVector<GridImageSpec> &table, int row, GridValues &values, bool &valuesRead);
+    bool readsBesideLookup(const GridImageSpec &spec, qint64 positions) const;
     int checkSizes(const GridImageSpec &spec, const GridValues &values) const;
     template <typename V>
     void gatherAndSubmit(const GridImageSpec &spec, GridValues &values);
@@ -626,8 +659,9 @@ private:
 
     ProductInfo &m_product;
     const hid_t &m_fileId;
-    const QVector<float> &m_sharedLat;
-    const QVector<float> &m_sharedLon;
+    // The positions shared by the table; let go once no row needs them.
+    QVector<float> m_sharedLat;
+    QVector<float> m_sharedLon;
     double m_cellSize;
     CstmForm::ProgressThreadDialog &m_dialog;
     const GridRunOptions &m_options;
@@ -706,8 +740,44 @@ int ProductInfo::GridTableRun::readValues(const GridImageSpec &spec, GridValues 
     return RESULT_OK;
 }
 
-int ProductInfo::GridTableRun::usePositions(const GridImageSpec &spec)
+bool ProductInfo::GridTableRun::readsBesideLookup(const GridImageSpec &spec, qint64 positions) const
 {
+    // Only a whole dataset of known extents (two-phase tables have read
+    // theirs already), and only when its values (with the stored ones of a
+    // conversion) take no more memory than a lookup of the positions holds
+    // in a map (an index per position): read one after the other, they
+    // would come right after that lookup was let go, so the peak stays
+    // where it was.
+    if (m_options.readAllFirst || spec.values || spec.layerCount > 0 || spec.dataset.isEmpty())
+        return false;
+    QVector<qint64> dims;
+    if (tlkfuncReadDims(m_fileId, spec.dataset.constData(), dims) != 0 || dims.isEmpty())
+        return false;
+    qint64 n = 1;
+    for (const qint64 d : dims) {
+        if (d <= 0 || n > (qint64(1) << 40) / d)
+            return false;
+        n *= d;
+    }
+    const auto width = [](GridElement e) {
+        switch (e) {
+        case GridElement::Float32:
+        case GridElement::Int32: return 4;
+        case GridElement::Int16:
+        case GridElement::UInt16: return 2;
+        default: return 1;
+        }
+    };
+    const bool converted = spec.stored != spec.image;
+    const qint64 bytes = n * (width(spec.stored) + (converted ? width(spec.image) : 0));
+    return bytes <= positions * qint64(sizeof(int));
+}
+
+int ProductInfo::GridTableRun::usePositions(const QVector<GridImageSpec> &table, int row, GridValues &values,
+                                            bool &valuesRead)
+{
+    const GridImageSpec &spec = table.at(row);
+    valuesRead = false;
     const QString key = positionKey(spec);
     if (m_set.valid && !key.isEmpty() && key == m_set.key)
         return RESULT_OK;
@@ -748,21 +818,73 @@ int ProductInfo::GridTableRun::usePositions(const GridImageSpec &spec)
     set.positions = latCount;
 
     const double cell = spec.cellSize > 0.0 && !set.shared ? spec.cellSize : m_cellSize;
-    LatLonMap map(cell);
     const qint64 count = spec.sampleCount;
-    if (isDouble) {
-        fillLatLonMap(map, set.own.latD, set.own.lonD, count);
-        set.index.build(set.own.latD, set.own.lonD, map, GRID_WIDTH, GRID_HEIGHT);
+    // The lookup and the choice of samples run on the thread pool. Cells
+    // that few grid points ask (those of the grid's own 0.1 degree) are
+    // chosen over straight from the positions, without a lookup in memory.
+    const bool direct = GridIndex::pointsPerCell(cell, GRID_WIDTH, GRID_HEIGHT) <= 4;
+    qint64 placed = 0;
+    const auto buildLookup = [&] {
+        const auto choose = [&](const auto &la, const auto &lo) {
+            if (direct) {
+                placed = set.index.buildFromPositions(la, lo, count, cell, GRID_WIDTH, GRID_HEIGHT);
+                return;
+            }
+            LatLonMap map(cell);
+            fillLatLonMap(map, la, lo, count);
+            set.index.build(la, lo, map, GRID_WIDTH, GRID_HEIGHT);
+            placed = map.sampleCount();
+        };
+        if (isDouble)
+            choose(set.own.latD, set.own.lonD);
+        else
+            choose(set.shared ? m_sharedLat : set.own.lat, set.shared ? m_sharedLon : set.own.lon);
+    };
+    if (readsBesideLookup(spec, set.positions)) {
+        // The row's values are read on this thread (the file's only reader)
+        // while the lookup is built, in the order of the progress values.
+        QFuture<void> lookup = QtConcurrent::run(lookupThread(), buildLookup);
+        // The lookup works on this frame's objects: it has ended before any
+        // return.
+        struct Join {
+            QFuture<void> &future;
+            ~Join()
+            {
+                try {
+                    future.waitForFinished();
+                } catch (...) {
+                }
+            }
+        } join{lookup};
+        if (step(spec.progress.beforeRead))
+            return RESULT_CANCELED;
+        const int r = readValues(spec, values);
+        if (r != 0)
+            return r;
+        valuesRead = true;
+        // A failure of the lookup (memory) is thrown here.
+        lookup.waitForFinished();
     } else {
-        const QVector<float> &la = set.shared ? m_sharedLat : set.own.lat;
-        const QVector<float> &lo = set.shared ? m_sharedLon : set.own.lon;
-        fillLatLonMap(map, la, lo, count);
-        set.index.build(la, lo, map, GRID_WIDTH, GRID_HEIGHT);
+        buildLookup();
     }
-    m_placed += map.sampleCount();
+    m_placed += placed;
     // Only the choice is needed from here on.
     set.own = GridPositions();
     set.valid = true;
+    // The shared positions, once chosen over, serve only the rows that
+    // follow on them: when no later row comes back to them, they are let go.
+    if (set.shared) {
+        int last = row;
+        while (last + 1 < table.size() && positionKey(table.at(last + 1)) == key)
+            ++last;
+        bool needed = false;
+        for (int i = last + 1; i < table.size() && !needed; ++i)
+            needed = positionKey(table.at(i)) == key;
+        if (!needed) {
+            m_sharedLat = QVector<float>();
+            m_sharedLon = QVector<float>();
+        }
+    }
     return RESULT_OK;
 }
 
@@ -841,14 +963,15 @@ int ProductInfo::GridTableRun::run(const QVector<GridImageSpec> &table)
 
     for (int i = 0; i < table.size(); ++i) {
         const GridImageSpec &spec = table.at(i);
-        int r = usePositions(spec);
+        GridValues values;
+        bool valuesRead = false;
+        int r = usePositions(table, i, values, valuesRead);
         if (r != 0)
             return r;
-        GridValues values;
         if (m_options.readAllFirst) {
             values = std::move(readFirst[i]);
             readFirst[i] = GridValues();
-        } else {
+        } else if (!valuesRead) {
             if (step(spec.progress.beforeRead))
                 return RESULT_CANCELED;
             r = readValues(spec, values);
@@ -892,13 +1015,13 @@ int ProductInfo::GridTableRun::run(const QVector<GridImageSpec> &table)
     return RESULT_OK;
 }
 
-int ProductInfo::writeGridImages(const hid_t &fileId, const QVector<GridImageSpec> &table, const QVector<float> &lat,
-                                 const QVector<float> &lon, double cellSize, CstmForm::ProgressThreadDialog &dialog,
+int ProductInfo::writeGridImages(const hid_t &fileId, const QVector<GridImageSpec> &table, QVector<float> lat,
+                                 QVector<float> lon, double cellSize, CstmForm::ProgressThreadDialog &dialog,
                                  const GridRunOptions &options)
 {
     int result = RESULT_OK;
     {
-        GridTableRun run(*this, fileId, lat, lon, cellSize, dialog, options);
+        GridTableRun run(*this, fileId, std::move(lat), std::move(lon), cellSize, dialog, options);
         result = run.run(table);
     }
 #ifdef __GLIBC__

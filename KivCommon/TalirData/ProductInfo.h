@@ -178,16 +178,19 @@ protected:
     // makes its values and positions, resamples the values by the nearest
     // sample and writes the row's file into storagePath, setting the row's
     // progress values and checking for a cancel after each and between the
-    // images. lat and lon are the positions shared by the table, cellSize the
-    // edge of the lookup cells of positions that do not name their own.
+    // images. lat and lon are the positions shared by the table (let go once
+    // no row needs them: a caller that moves its own in frees them early),
+    // cellSize the edge of the lookup cells of positions that do not name
+    // their own. A row's values are read while its lookup is built, where
+    // they take no more memory than the lookup.
     // Files are compressed and written on the thread pool, as many at a time
     // as there are cores but never more than four float grids' worth of
     // memory; the progress values are those of one image after another.
     // 0; -300 for a failed read or values and positions that do not agree;
     // -302 when no position places a sample; -405 or -406 for a failed
     // write; -500 when cancelled; or the code of a class's value source.
-    int writeGridImages(const hid_t &fileId, const QVector<GridImageSpec> &table, const QVector<float> &lat,
-                        const QVector<float> &lon, double cellSize, CstmForm::ProgressThreadDialog &dialog,
+    int writeGridImages(const hid_t &fileId, const QVector<GridImageSpec> &table, QVector<float> lat,
+                        QVector<float> lon, double cellSize, CstmForm::ProgressThreadDialog &dialog,
                         const GridRunOptions &options = GridRunOptions());
     // Reads one row's dataset as image values; 0 or -300.
     template <typename V>

@@ -132,9 +132,11 @@ int T1L1BCAIProductInfo::readProduct(hid_t fileId, CstmForm::ProgressThreadDialo
         qDebug() << "read err :productSetting";
         return RESULT_READ;
     }
-    const int r = writeGridImages(fileId, imageTable(), m_lat, m_lon, settings->intervalTRB0, dialog);
-    // Nothing reads the positions after the images: a directory registration
-    // must not hold them for every product.
+    // Nothing reads the positions after the images: handed over, they are
+    // freed as soon as the lookup is built (and a directory registration
+    // does not hold them for every product).
+    const int r = writeGridImages(fileId, imageTable(), std::move(m_lat), std::move(m_lon), settings->intervalTRB0,
+                                  dialog);
     m_lat = QVector<float>();
     m_lon = QVector<float>();
     if (r != 0)

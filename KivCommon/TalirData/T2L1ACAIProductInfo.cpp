@@ -45,7 +45,7 @@ int T2L1ACAIProductInfo::getPixelLineNum(hid_t fileId)
     return RESULT_OK;
 }
 
-QVector<GridImageSpec> T2L1ACAIProductInfo::imageTable(hid_t fileId, double cellSize) const
+QVector<GridImageSpec> T2L1ACAIProductInfo::imageTable(hid_t fileId) const
 {
     QVector<GridImageSpec> table;
     const QVector<double> fill = fillValuesOf(m_inValList);
@@ -60,12 +60,9 @@ QVector<GridImageSpec> T2L1ACAIProductInfo::imageTable(hid_t fileId, double cell
         spec.image = GridElement::Int16;
         spec.fillValues = fill;
         // The geolocation of the whole band, every pixel in the element order
-        // of its image. The wrapper files the pixels into a lookup of its
-        // own, which the table does not need: it builds one from the same
-        // positions in the same order.
-        spec.positions = [fileId, b, lines, pixels, directory, cellSize](GridPositions &out) {
-            LatLonMap own(cellSize);
-            if (tlkfuncCai2Setlatlon(fileId, 1, 1, lines, pixels, b, directory, out.latD, out.lonD, own) != 0) {
+        // of its image; the table builds the lookup from it.
+        spec.positions = [fileId, b, lines, pixels, directory](GridPositions &out) {
+            if (tlkfuncCai2Setlatlon(fileId, 1, 1, lines, pixels, b, directory, out.latD, out.lonD) != 0) {
                 qDebug() << "band:" << b << "tlkfuncCai2Setlatlon NG " << logTime();
                 return int(RESULT_READ);
             }
@@ -104,7 +101,7 @@ int T2L1ACAIProductInfo::readProduct(hid_t fileId, CstmForm::ProgressThreadDialo
             }
         }
         const double cellSize = settings->intervalT2L1ACAI;
-        const int r = writeGridImages(fileId, imageTable(fileId, cellSize), {}, {}, cellSize, dialog);
+        const int r = writeGridImages(fileId, imageTable(fileId), {}, {}, cellSize, dialog);
         if (r != 0)
             return r;
     }

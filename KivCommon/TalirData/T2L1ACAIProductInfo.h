@@ -40,7 +40,7 @@ public:
 
 private:
     // One row per band of bandList, each over the band's own geolocation.
-    QVector<GridImageSpec> imageTable(hid_t fileId, double cellSize) const;
+    QVector<GridImageSpec> imageTable(hid_t fileId) const;
 };
 
 } // namespace TalirData

@@ -1,5 +1,7 @@
 #include "TalirData/TlkWrapper.h"
 
+#include "TalirData/FreshMemory.h"
+
 #include "tlk_com.h"
 #include "tlk_com_internal.h"
 
@@ -9,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <new>
 
 namespace TalirData {
 
@@ -46,20 +50,73 @@ struct TlkRead
 
 typedef int (*TlkReader)(int *, hsize_t *, void **, hid_t, const char *);
 
-// Reads a whole dataset of rank 1 to maxRank into out, rows one after the
-// other. A dataset of another rank or without elements is a failure and
-// leaves out as it was.
+// The room a whole-dataset read fills: a fresh vector of the dataset's
+// elements (no zero-fill, pages touched on every core), made by the tool
+// kit's reader once it knows the extents. A dataset the caller does not take
+// (another rank, no element, more elements than an int counts) or one of
+// more bytes than a vector holds is still read into a scratch block, so
+// that it reports the same lines as a read into the tool kit's own buffer.
 template <typename T>
-int readVector(const hid_t &fileId, const char *datasetPath, TlkReader reader, int maxRank, QVector<T> &out)
+struct VectorTarget {
+    int maxRank = 1;
+    const int *rank = nullptr;
+    const hsize_t *extents = nullptr;
+    QVector<T> values;
+    std::unique_ptr<void, void (*)(void *)> scratch{nullptr, std::free};
+    bool refused = false;
+    bool tooLarge = false;
+
+    void *scratchOf(unsigned long long size)
+    {
+        scratch.reset(std::malloc(size_t(size)));
+        return scratch.get();
+    }
+
+    static void *allocate(void *context, unsigned long long size) noexcept
+    {
+        auto *t = static_cast<VectorTarget *>(context);
+        quint64 n = *t->rank > 0 ? 1 : 0;
+        for (int i = 0; i < *t->rank; ++i)
+            n *= t->extents[i];
+        if (*t->rank < 1 || *t->rank > t->maxRank || n == 0 || n > quint64(std::numeric_limits<int>::max())
+            || size != n * sizeof(T)) {
+            t->refused = true;
+            return t->scratchOf(size);
+        }
+        // A vector holds less than 2 GB (its header included).
+        if (size > quint64(std::numeric_limits<int>::max()) - 64) {
+            t->tooLarge = true;
+            return t->scratchOf(size);
+        }
+        try {
+            t->values = freshVector<T>(int(n));
+        } catch (...) {
+            return nullptr;
+        }
+        return t->values.data();
+    }
+};
+
+// Reads a whole dataset of rank 1 to maxRank (type code `code`) straight
+// into out, rows one after the other. A dataset of another rank or without
+// elements is a failure; out is left as it was on every failure.
+template <typename T>
+int readVector(const hid_t &fileId, const char *datasetPath, int code, int maxRank, QVector<T> &out)
 {
-    TlkRead read;
-    if (reader(&read.rank, read.extents, read.buffer.out(), fileId, datasetPath) != 0)
+    int rank = 0;
+    hsize_t extents[TLK_MAX_RANK] = {};
+    void *none = nullptr;
+    VectorTarget<T> room;
+    room.maxRank = maxRank;
+    room.rank = &rank;
+    room.extents = extents;
+    const tlk_read_target target{&VectorTarget<T>::allocate, &room};
+    if (tlk_com_readcode(code, &rank, extents, &none, fileId, datasetPath, &target) != 0 || room.refused)
         return RESULT_NG;
-    const quint64 n = read.elementCount();
-    if (read.rank < 1 || read.rank > maxRank || n == 0 || n > quint64(std::numeric_limits<int>::max()))
-        return RESULT_NG;
-    out.resize(int(n));
-    std::memcpy(out.data(), read.buffer.as<T>(), size_t(n) * sizeof(T));
+    // Sized as a vector cannot be: the failure a vector's sizing throws.
+    if (room.tooLarge)
+        throw std::bad_alloc();
+    out = std::move(room.values);
     return 0;
 }
 
@@ -181,7 +238,7 @@ int tlkfuncReadCar(const hid_t &fileId, const char *datasetPath, QVector<QString
 
 int tlkfuncReadi1s(const hid_t &fileId, const char *datasetPath, QVector<signed char> &out)
 {
-    return readVector(fileId, datasetPath, tlk_com_readi1s, 2, out);
+    return readVector(fileId, datasetPath, TLK_TYPE_I1S, 2, out);
 }
 
 int tlkfuncReadi2s(const hid_t &fileId, const char *datasetPath, short &out)
@@ -191,12 +248,12 @@ int tlkfuncReadi2s(const hid_t &fileId, const char *datasetPath, short &out)
 
 int tlkfuncReadi2s(const hid_t &fileId, const char *datasetPath, QVector<short> &out)
 {
-    return readVector(fileId, datasetPath, tlk_com_readi2s, 2, out);
+    return readVector(fileId, datasetPath, TLK_TYPE_I2S, 2, out);
 }
 
 int tlkfuncReadi2u(const hid_t &fileId, const char *datasetPath, QVector<unsigned short> &out)
 {
-    return readVector(fileId, datasetPath, tlk_com_readi2u, 2, out);
+    return readVector(fileId, datasetPath, TLK_TYPE_I2U, 2, out);
 }
 
 int tlkfuncReadi4s(const hid_t &fileId, const char *datasetPath, int &out)
@@ -206,13 +263,13 @@ int tlkfuncReadi4s(const hid_t &fileId, const char *datasetPath, int &out)
 
 int tlkfuncReadi4s(const hid_t &fileId, const char *datasetPath, QVector<int> &out)
 {
-    return readVector(fileId, datasetPath, tlk_com_readi4s, 2, out);
+    return readVector(fileId, datasetPath, TLK_TYPE_I4S, 2, out);
 }
 
 int tlkfuncReadr4(const hid_t &fileId, const char *datasetPath, QVector<float> &out)
 {
     out.clear();
-    return readVector(fileId, datasetPath, tlk_com_readr4, 3, out);
+    return readVector(fileId, datasetPath, TLK_TYPE_R4, 3, out);
 }
 
 int tlkfuncReadr8(const hid_t &fileId, const char *datasetPath, const int &column, QVector<double> &out)

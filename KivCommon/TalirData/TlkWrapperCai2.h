@@ -3,7 +3,7 @@
 
 // Qt-side access to the CAI-2 geolocation of the tool kit: the latitude and
 // longitude of every pixel of a level 1A band as two vectors, each pixel
-// also filed into a position lookup grid.
+// also filed into a position lookup grid where the caller asks for one.
 
 #include "TalirData/TalirTypes.h"
 
@@ -21,14 +21,20 @@ class LatLonMap;
 // sensor parameter files of parameterDirectory. The vectors become
 // endLine x endPixel values in the element order of the band's image
 // (line L, pixel P at (L - 1) * endPixel + (P - 1)); pixels before the
-// window hold -999 and are not filed into the map. Returns 0, -100 when the
-// working buffer cannot be allocated, or RESULT_NG when the geolocation
-// fails (vectors and map untouched) or the vectors cannot be filled
-// (vectors emptied, map emptied).
+// window hold -999 and are not filed into the map. The product is read on
+// the calling thread, the lines are computed on every core. Returns 0, -100
+// when there is no memory for the positions, or RESULT_NG when the
+// geolocation fails (vectors and map untouched) or the positions are more
+// than a vector holds (vectors emptied, map emptied).
 int tlkfuncCai2Setlatlon(const hid_t &fileId, const int &startLine, const int &startPixel,
                          const int &endLine, const int &endPixel, const int &band,
                          QString parameterDirectory, QVector<double> &latitudes,
                          QVector<double> &longitudes, LatLonMap &map);
+// The same without a map, for a caller that makes its own lookup.
+int tlkfuncCai2Setlatlon(const hid_t &fileId, const int &startLine, const int &startPixel,
+                         const int &endLine, const int &endPixel, const int &band,
+                         QString parameterDirectory, QVector<double> &latitudes,
+                         QVector<double> &longitudes);
 
 } // namespace TalirData
 

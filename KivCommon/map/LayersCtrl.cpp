@@ -20,6 +20,18 @@ constexpr int kCanvasWidth = RasterLayer::kGridWidth;
 constexpr int kCanvasHeight = RasterLayer::kGridHeight;
 constexpr int kMinOverlayWidth = 380;
 constexpr int kMinOverlayHeight = 300;
+
+// A canvas filled with transparent black.
+QImage blankCanvas()
+{
+    // The pages stay untouched until an overlay paints them.
+    QImage canvas = PageBuffer::zeroImage(kCanvasWidth, kCanvasHeight, QImage::Format_ARGB32_Premultiplied);
+    if (canvas.isNull()) {
+        canvas = QImage(kCanvasWidth, kCanvasHeight, QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(0);
+    }
+    return canvas;
+}
 } // namespace
 
 LayersCtrl::LayersCtrl(TalirMap::TileGrid *grid)
@@ -67,6 +79,8 @@ void LayersCtrl::initLayers()
 
     connect(m_grid, &TalirMap::TileGrid::CursorPosChanged, m_billboard,
             &TalirMap::MapBillboard::cursorPosTrackingSlot);
+    connect(m_grid, &TalirMap::TileGrid::CursorPosCleared, m_billboard,
+            &TalirMap::MapBillboard::cursorPosClearSlot);
 
     setAttribute(Qt::WA_MouseTracking);
     ctrlSubWindows();
@@ -74,13 +88,30 @@ void LayersCtrl::initLayers()
 
 void LayersCtrl::resetRasterLayer()
 {
-    // Transparent black from the start: the pages stay untouched until an
-    // overlay paints them.
-    m_canvas = PageBuffer::zeroImage(kCanvasWidth, kCanvasHeight, QImage::Format_ARGB32_Premultiplied);
-    if (m_canvas.isNull()) {
-        m_canvas = QImage(kCanvasWidth, kCanvasHeight, QImage::Format_ARGB32_Premultiplied);
-        m_canvas.fill(0);
-    }
+    m_canvas = blankCanvas();
+}
+
+void LayersCtrl::beginFill()
+{
+    m_fill = std::make_unique<Fill>();
+    m_fill->canvas = blankCanvas();
+}
+
+void LayersCtrl::endFill()
+{
+    if (!m_fill)
+        return;
+    m_canvas = std::move(m_fill->canvas);
+    m_rasterCount = m_fill->rasterCount;
+    m_pointLayers = std::move(m_fill->pointLayers);
+    m_fill.reset();
+}
+
+LayersCtrl::Target LayersCtrl::target()
+{
+    if (m_fill)
+        return Target{m_fill->canvas, m_fill->rasterCount, m_fill->pointLayers};
+    return Target{m_canvas, m_rasterCount, m_pointLayers};
 }
 
 void LayersCtrl::clearLayer()
@@ -97,8 +128,9 @@ bool LayersCtrl::addMappedImage(const QString &redPath, const QString &greenPath
     RasterLayer layer;
     if (!LayerLoad::rgb(redPath, greenPath, bluePath, color, type).loadInto(layer))
         return false;
-    layer.DrawItem(&m_canvas);
-    ++m_rasterCount;
+    const Target to = target();
+    layer.DrawItem(&to.canvas);
+    ++to.rasterCount;
     return true;
 }
 
@@ -107,8 +139,9 @@ bool LayersCtrl::addMappedImage(const QString &path, QVector<tag_ColorCode> &pal
     RasterLayer layer;
     if (!LayerLoad::palette(path, palette, type).loadInto(layer))
         return false;
-    layer.DrawItem(&m_canvas);
-    ++m_rasterCount;
+    const Target to = target();
+    layer.DrawItem(&to.canvas);
+    ++to.rasterCount;
     return true;
 }
 
@@ -134,16 +167,18 @@ bool LayersCtrl::addLoaded(LayerLoad &load)
     if (load.kind() == LayerLoad::Points)
         return addObsPoints(load.latitudes(), load.longitudes(), load.prodIndex());
     const QImage &colours = load.colours();
-    if (colours.size() != m_canvas.size() || colours.format() != m_canvas.format())
+    const Target to = target();
+    QImage &canvas = to.canvas;
+    if (colours.size() != canvas.size() || colours.format() != canvas.format())
         return false;
     // Every opaque pixel of the loaded colours is one DrawItem would have
     // painted; the others leave the canvas as it is.
-    const int width = m_canvas.width();
-    uchar *bits = m_canvas.bits();
-    const qsizetype stride = m_canvas.bytesPerLine();
+    const int width = canvas.width();
+    uchar *bits = canvas.bits();
+    const qsizetype stride = canvas.bytesPerLine();
     const uchar *from = colours.constBits();
     const qsizetype fromStride = colours.bytesPerLine();
-    ParallelRows::run(m_canvas.height(), [=](int first, int last) {
+    ParallelRows::run(canvas.height(), [=](int first, int last) {
         for (int row = first; row < last; ++row) {
             auto *out = reinterpret_cast<QRgb *>(bits + row * stride);
             const auto *in = reinterpret_cast<const QRgb *>(from + row * fromStride);
@@ -153,7 +188,7 @@ bool LayersCtrl::addLoaded(LayerLoad &load)
             }
         }
     });
-    ++m_rasterCount;
+    ++to.rasterCount;
     return true;
 }
 
@@ -161,7 +196,7 @@ bool LayersCtrl::addObsPoints(QVector<float> &lat, QVector<float> &lon, int &pro
 {
     auto layer = std::make_unique<PointLayer>();
     layer->SetCoord(lat, lon, prodIndex);
-    m_pointLayers.push_back(std::move(layer));
+    target().pointLayers.push_back(std::move(layer));
     return true;
 }
 
@@ -220,8 +255,14 @@ void LayersCtrl::viewLayerSlot()
     m_view = QImage(m_grid->GetMapDispWidth(), m_grid->GetMapDispHeight(), QImage::Format_ARGB32_Premultiplied);
     m_view.fill(0);
     cutRasterLayer(&m_view);
+    // Every layer's other pins first, then the selected pins: a later
+    // layer's pins (such as the TIR granule's at the SWIR granule's places)
+    // never cover the selected sounding.
+    const QRect rect(QPoint(0, 0), m_grid->size());
     for (const auto &layer : m_pointLayers)
-        layer->DrawPoints(&m_view, QRect(QPoint(0, 0), m_grid->size()), m_grid);
+        layer->DrawPoints(&m_view, rect, m_grid, PointLayer::Pins::Others);
+    for (const auto &layer : m_pointLayers)
+        layer->DrawPoints(&m_view, rect, m_grid, PointLayer::Pins::Selected);
     m_billboard->updateScaleLabel();
     update();
 }
@@ -252,8 +293,10 @@ void LayersCtrl::setMapBillboad()
         return;
     const TalirMap::MapType type = m_grid->getMapInfo()->mapType;
     const bool polar = type == TalirMap::MT_NORTH_POLAR || type == TalirMap::MT_SOUTH_POLAR;
-    const int bh = polar ? 55 : 75;
-    m_billboard->setGeometry(width() - 215, height() - bh, 215, bh);
+    // 215 x 75 (55 without the scale bar), or as large as the cursor line
+    // needs in the font in use.
+    const QSize size = m_billboard->fittedSize(QSize(215, polar ? 55 : 75));
+    m_billboard->setGeometry(width() - size.width(), height() - size.height(), size.width(), size.height());
 }
 
 void LayersCtrl::paintEvent(QPaintEvent *event)

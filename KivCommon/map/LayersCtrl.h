@@ -51,6 +51,14 @@ public:
     void clearLayer();
     void resetRasterLayer();
 
+    // A map job fills the overlays on its worker while the controller goes on
+    // drawing and hit-testing what it holds: between beginFill() and
+    // endFill(), both called on the GUI thread before and after the job, the
+    // add operations fill a set of overlays of their own, which endFill()
+    // hands over in place of those held.
+    void beginFill();
+    void endFill();
+
     // RGB overlay of three files (types 0 and 1). Safe on a worker thread.
     bool addMappedImage(const QString &redPath, const QString &greenPath, const QString &bluePath,
                         const tag_RGBColor &color, const ImgDataType &type);
@@ -105,6 +113,20 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // What the add operations fill: the canvas, the raster count and the
+    // point layers, those held or those of a running fill.
+    struct Fill {
+        QImage canvas;
+        int rasterCount = 0;
+        std::vector<std::unique_ptr<PointLayer>> pointLayers;
+    };
+    struct Target {
+        QImage &canvas;
+        int &rasterCount;
+        std::vector<std::unique_ptr<PointLayer>> &pointLayers;
+    };
+    Target target();
+
     TalirMap::MapBillboard *m_billboard = nullptr;
     TalirMap::ReferenceMap *m_refMap = nullptr;
     TalirMap::TileGrid *m_grid;
@@ -117,6 +139,7 @@ private:
     bool m_refMapShown = true;
     bool m_scaleShown = true;
     bool m_colorBarShown = false;
+    std::unique_ptr<Fill> m_fill;
 };
 
 } // namespace TalirLayer

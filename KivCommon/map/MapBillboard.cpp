@@ -2,14 +2,28 @@
 
 #include "map/TileGrid.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPalette>
 #include <QPixmap>
 #include <QVBoxLayout>
 
 namespace TalirMap {
+
+namespace {
+// Room between the widest cursor line and the box's outline, each side.
+constexpr int kReadoutPadding = 4;
+const QColor kBoxColour(51, 51, 51);
+const QColor kOutlineColour(170, 170, 170);
+
+QString cursorLine(const QString &lat, const QString &lon)
+{
+    return QStringLiteral("( Lat , Lon ) ( ") + lat + QStringLiteral(" , ") + lon + QStringLiteral(" )");
+}
+} // namespace
 
 MapBillboard::MapBillboard(QWidget *parent)
     : QWidget(parent)
@@ -85,22 +99,75 @@ void MapBillboard::InitWidgets(TileGrid *pBaseMap)
     m_column->addLayout(m_scaleRow);
     m_barLabel->repaint();
 
-    m_cursorLabel = makeLabel(QStringLiteral("( - , - )"));
+    m_cursorLabel = makeLabel(noPositionText());
     m_column->addWidget(m_cursorLabel);
 
+    // Opaque, so that the light text stays legible over bright maps and
+    // over the gray margin around the world alike. The box paints its
+    // background itself (paintEvent) instead of having it filled: Qt moves
+    // an opaque child by copying pixels on the X server, and a move before
+    // the window's first flush makes the X11 backing store copy with a
+    // graphics context it has not created yet (XCB error BadGC).
     QPalette pal = palette();
-    pal.setColor(QPalette::All, QPalette::Window, QColor(51, 51, 51, 128));
+    pal.setColor(QPalette::All, QPalette::Window, kBoxColour);
     setPalette(pal);
-    setAutoFillBackground(true);
     repaint();
+}
+
+QString MapBillboard::cursorText(double lat, double lon)
+{
+    return cursorLine(QString::number(lat, 'f', 4), QString::number(lon, 'f', 4));
+}
+
+QString MapBillboard::noPositionText()
+{
+    return QStringLiteral("( - , - )");
 }
 
 void MapBillboard::cursorPosTrackingSlot(double lat, double lon)
 {
     if (!m_cursorLabel)
         return;
-    m_cursorLabel->setText(QStringLiteral("( Lat , Lon ) ( ") + QString::number(lat, 'f', 4) + QStringLiteral(" , ")
-                           + QString::number(lon, 'f', 4) + QStringLiteral(" )"));
+    m_cursorLabel->setText(cursorText(lat, lon));
+}
+
+void MapBillboard::cursorPosClearSlot()
+{
+    if (!m_cursorLabel)
+        return;
+    m_cursorLabel->setText(noPositionText());
+}
+
+int MapBillboard::readoutWidth() const
+{
+    // The longest lines, "-dd.dddd" and "-ddd.dddd", with every digit in
+    // turn: digits need not be of one width. Measured in the font in use
+    // now, so that the box follows the application's font.
+    const QFontMetrics metrics(m_cursorLabel ? m_cursorLabel->font() : font());
+    int widest = 0;
+    for (int d = 0; d <= 9; ++d) {
+        const QChar digit(QLatin1Char(char('0' + d)));
+        const QString lat = QStringLiteral("-") + QString(2, digit) + QStringLiteral(".") + QString(4, digit);
+        const QString lon = QStringLiteral("-") + QString(3, digit) + QStringLiteral(".") + QString(4, digit);
+        widest = qMax(widest, metrics.horizontalAdvance(cursorLine(lat, lon)));
+    }
+    const QMargins margins = m_column->contentsMargins();
+    return widest + margins.left() + margins.right() + 2 * kReadoutPadding;
+}
+
+QSize MapBillboard::fittedSize(QSize least) const
+{
+    return least.expandedTo(QSize(readoutWidth(), m_column->minimumSize().height()));
+}
+
+void MapBillboard::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    // The box, and a light outline that sets it off from dark maps.
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Window));
+    painter.setPen(kOutlineColour);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void MapBillboard::updateScaleLabel()

@@ -12,7 +12,8 @@ namespace TalirMap {
 class TileGrid;
 
 // The scale bar with its length in kilometres (web Mercator and
-// latitude/longitude maps) and the coordinate under the cursor.
+// latitude/longitude maps) and the coordinate under the cursor, in an opaque
+// dark box with a light outline, legible over any map or margin.
 class MapBillboard : public QWidget
 {
     Q_OBJECT
@@ -34,10 +35,26 @@ public:
     // Kilometres of the scale: km rounded down to its leading digit.
     static int leadingDigitFloor(int km);
 
+    // The cursor line for a position, and the line while the cursor is over
+    // no position.
+    static QString cursorText(double lat, double lon);
+    static QString noPositionText();
+    // The width the box needs to show the widest cursor line in its font (a
+    // latitude and a longitude of the most digits, with signs).
+    int readoutWidth() const;
+    // The box's size: least, widened to the readout width and heightened to
+    // what its lines need.
+    QSize fittedSize(QSize least) const;
+
 public slots:
     void cursorPosTrackingSlot(double lat, double lon);
+    // The cursor is over no position: the line before any position.
+    void cursorPosClearSlot();
     void InitWidgets(TalirMap::TileGrid *pBaseMap);
     void updateScaleLabel();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     bool showsScale() const;

@@ -62,7 +62,7 @@ void PointLayer::DrawMarker(QImage *image, QPoint pos, bool selected, int zoomLe
     drawPin(painter, pos, selected, zoomLevel);
 }
 
-void PointLayer::DrawPoints(QImage *image, QRect rect, TalirMap::TileGrid *grid)
+void PointLayer::DrawPoints(QImage *image, QRect rect, TalirMap::TileGrid *grid, Pins pins)
 {
     if (!image || image->isNull() || m_points.isEmpty() || !grid)
         return;
@@ -77,18 +77,21 @@ void PointLayer::DrawPoints(QImage *image, QRect rect, TalirMap::TileGrid *grid)
     bool selectedInside = false;
     QPoint selectedPos;
     for (int i = 0; i < m_points.size(); ++i) {
+        const bool selected = m_numbers.at(i) == m_selectIndex;
+        if (pins == Pins::Selected && !selected)
+            continue;
         QPoint p;
         if (!tool->geo2image(zoom, m_points.at(i), p) || !world.contains(p))
             continue;
         const QPoint pos = p - topLeft;
-        const bool selected = m_numbers.at(i) == m_selectIndex;
-        drawPin(painter, pos, selected, zoom);
         if (selected) {
             selectedInside = true;
             selectedPos = pos;
         }
+        if (pins == Pins::All || !selected)
+            drawPin(painter, pos, selected, zoom);
     }
-    if (selectedInside)
+    if (selectedInside && pins != Pins::Others)
         drawPin(painter, selectedPos, true, zoom);
 }
 

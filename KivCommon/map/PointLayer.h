@@ -22,6 +22,12 @@ namespace TalirLayer {
 class PointLayer
 {
 public:
+    // Which pins DrawPoints draws: all of them, the selected one on top; all
+    // but the selected one; or the selected one alone. Several layers draw
+    // their other pins first and their selected pins after, so that no
+    // layer's pins cover another layer's selected pin.
+    enum class Pins { All, Others, Selected };
+
     PointLayer();
     virtual ~PointLayer();
 
@@ -29,7 +35,7 @@ public:
     void SetCoord(QVector<float> &lat, QVector<float> &lon, int &prodIndex);
     // Draws the pins inside rect (display pixels) into image, whose pixel
     // (0, 0) is the rectangle's top left corner.
-    void DrawPoints(QImage *image, QRect rect, TalirMap::TileGrid *grid);
+    void DrawPoints(QImage *image, QRect rect, TalirMap::TileGrid *grid, Pins pins = Pins::All);
     void DrawMarker(QImage *image, QPoint pos, bool selected, int zoomLevel);
     // Hit test at a display position; a hit selects the point.
     bool IsObsPoint(QPoint pos, TalirMap::TileGrid *grid, int &prodIndex, int &pointIndex);

@@ -363,11 +363,17 @@ void TileGrid::mouseMoveEvent(QMouseEvent *event)
         return;
     }
     QPoint world;
-    if (!getWorldPos(pos, world))
-        return;
     double lat = 0.0, lon = 0.0;
-    if (m_geoTool->image2geo(world.x(), world.y(), lat, lon))
+    if (getWorldPos(pos, world) && m_geoTool->image2geo(world.x(), world.y(), lat, lon))
         emit CursorPosChanged(lat, lon);
+    else
+        emit CursorPosCleared();
+}
+
+void TileGrid::leaveEvent(QEvent *event)
+{
+    QWidget::leaveEvent(event);
+    emit CursorPosCleared();
 }
 
 void TileGrid::mouseReleaseEvent(QMouseEvent *)

@@ -69,6 +69,9 @@ public:
 
 signals:
     void CursorPosChanged(double lat, double lon);
+    // The pointer is over no position of the map: outside the world of the
+    // projection (the margin, beyond a polar disc) or off the map.
+    void CursorPosCleared();
     void TileGridUpdated();
     void updateDispRange();
     void updateScrollPos(QPoint pt);
@@ -86,6 +89,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

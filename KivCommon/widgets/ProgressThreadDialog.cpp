@@ -1,10 +1,56 @@
 #include "widgets/ProgressThreadDialog.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QVector>
+#include <QWindow>
 
 #include <exception>
+#include <utility>
 
 namespace CstmForm {
+
+namespace {
+
+ProgressThreadDialog *g_running = nullptr;
+
+// What whenIdle() holds back while a job runs, in the order it came.
+struct Held {
+    QPointer<QObject> context;
+    std::function<void()> f;
+};
+
+QVector<Held> &held()
+{
+    static QVector<Held> h;
+    return h;
+}
+
+} // namespace
+
+// While a job runs, a close that reaches a window which the modal dialog
+// blocks is refused. Qt drops the window system's input to such a window
+// before it gets there; a close handed to the window itself is held to the
+// same rule here. The dialog, and what opens above it (a message box that
+// the job asks for), stay free.
+class ProgressThreadDialog::WindowGuard : public QObject
+{
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Close || !watched->isWindowType())
+            return false;
+        auto *window = static_cast<QWindow *>(watched);
+        QWindow *modal = QGuiApplication::modalWindow();
+        if (!modal || window == modal || modal->isAncestorOf(window, QWindow::IncludeTransients))
+            return false;
+        event->ignore();
+        return true;
+    }
+};
 
 ProgressThreadDialog::FuncThread::FuncThread(MultiProgressDialog *dialog, QObject *parent)
     : QThread(parent)
@@ -50,7 +96,9 @@ ProgressThreadDialog::ProgressThreadDialog(MultiProgressDialog::DISPMODE mode, c
             &MultiProgressDialog::setMinMaxIndividualProgressValue);
     connect(this, &ProgressThreadDialog::windowTitle, m_dialog, &MultiProgressDialog::setWindowTitle);
     connect(this, &ProgressThreadDialog::emitShowMessage, m_dialog, &MultiProgressDialog::setMessage);
-    m_dialog->setWindowModality(Qt::WindowModal);
+    // Modal to the whole program, not only to parent: while the worker runs,
+    // no other window may change what the job reads or fills.
+    m_dialog->setWindowModality(Qt::ApplicationModal);
 
     m_thread = new FuncThread(m_dialog, parent);
     connect(m_thread, &QThread::started, this, &ProgressThreadDialog::startThread);
@@ -73,8 +121,35 @@ ProgressThreadDialog::~ProgressThreadDialog()
     }
 }
 
+ProgressThreadDialog *ProgressThreadDialog::running()
+{
+    return g_running;
+}
+
+void ProgressThreadDialog::whenIdle(QObject *context, std::function<void()> f)
+{
+    QPointer<QObject> guard(context);
+    QMetaObject::invokeMethod(
+        context,
+        [guard, f]() {
+            if (g_running)
+                held().append(Held{guard, f});
+            else
+                f();
+        },
+        Qt::QueuedConnection);
+}
+
 void ProgressThreadDialog::runExec(std::function<void()> job)
 {
+    m_outer = g_running;
+    g_running = this;
+    std::unique_ptr<WindowGuard> guard;
+    if (!m_outer && qApp) {
+        guard = std::make_unique<WindowGuard>();
+        qApp->installEventFilter(guard.get());
+    }
+
     m_ended = false;
     m_thread->setFunc(std::move(job));
     m_thread->start(QThread::InheritPriority);
@@ -95,6 +170,17 @@ void ProgressThreadDialog::runExec(std::function<void()> job)
     }
     m_thread->wait();
     QThread::usleep(10);
+
+    g_running = m_outer;
+    m_outer = nullptr;
+    if (!g_running) {
+        // What waited for the job goes back to the event loop, in order.
+        const QVector<Held> waiting = std::exchange(held(), QVector<Held>());
+        for (const Held &h : waiting) {
+            if (h.context)
+                whenIdle(h.context, h.f);
+        }
+    }
 }
 
 bool ProgressThreadDialog::wasCanceled() const

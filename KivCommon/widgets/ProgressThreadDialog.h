@@ -7,12 +7,19 @@
 #include <QThread>
 
 #include <functional>
+#include <memory>
 
 namespace CstmForm {
 
 // Runs one long job on a worker thread while a modal progress dialog is shown
 // on the GUI thread. The job reports progress through the setters (safe from
 // the worker: they only emit queued signals) and polls wasCanceled().
+//
+// While a job runs nothing else of the program acts: the dialog is modal to
+// the whole application, so no other window takes input (a close that the
+// window system sends to one of them is refused as well), and whatever is
+// not input but would act meanwhile (a timer, a queued call) is handed to
+// whenIdle(), which holds it until the job has ended.
 class ProgressThreadDialog : public QObject
 {
     Q_OBJECT
@@ -41,6 +48,14 @@ public:
     // Callable from any thread.
     bool wasCanceled() const;
 
+    // The runner whose job runs now (the innermost, should one job's loop run
+    // another); null while no job runs. GUI thread.
+    static ProgressThreadDialog *running();
+    // Queues f to the GUI thread's event loop, where it runs once no job
+    // runs: when it comes up while a job runs, it waits until that job's
+    // runExec has returned. Dropped when context is destroyed first.
+    static void whenIdle(QObject *context, std::function<void()> f);
+
     void setMinMaxTotalProgressValue(int minVal, int maxVal);
     void setMinMaxIndividualProgressValue(int minVal, int maxVal);
     void setWindowTitle(QString title);
@@ -66,10 +81,14 @@ private slots:
     void endThread();
 
 private:
+    class WindowGuard;
+
     FuncThread *m_thread = nullptr;
     MultiProgressDialog *m_dialog = nullptr;
     // Set on the GUI thread by endThread(): the job has returned.
     bool m_ended = false;
+    // The runner whose job ran when this one's started.
+    ProgressThreadDialog *m_outer = nullptr;
 };
 
 } // namespace CstmForm

@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -32,6 +33,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QWindow>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -265,6 +267,53 @@ public:
     QVector<bool> hadCheckBox;
 };
 
+// Records every message box that is shown (those that a BoxRecorder
+// answers are never shown) and closes it at once with no button, so that a
+// question is answered No.
+class ShownBoxes : public QObject
+{
+public:
+    ShownBoxes() { qApp->installEventFilter(this); }
+    ShownBoxes(const ShownBoxes &) = delete;
+    ShownBoxes &operator=(const ShownBoxes &) = delete;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto *box = qobject_cast<QMessageBox *>(watched)) {
+                texts << box->text();
+                QMetaObject::invokeMethod(box, [box]() { box->done(0); }, Qt::QueuedConnection);
+            }
+        }
+        return false;
+    }
+
+    QStringList texts;
+};
+
+// Input as the window system delivers it: a click at `at` in w (its centre
+// by default) through w's window, so that a window which a modal window
+// blocks does not get it.
+inline void windowClick(QWidget *w, QPoint at = QPoint(-1, -1), Qt::MouseButton button = Qt::LeftButton)
+{
+    // Pending layouts first (a table places its row widgets late), so that w
+    // is where a person sees it.
+    QCoreApplication::processEvents();
+    QWidget *top = w->window();
+    const QPoint pos = w->mapTo(top, at.x() < 0 ? w->rect().center() : at);
+    QTest::mouseClick(top->windowHandle(), button, Qt::NoModifier, pos);
+}
+
+// The window system's close of w's window, as its window receives it (Qt
+// drops the close of a window that a modal window blocks before this
+// point); true when the window accepted it.
+inline bool windowClose(QWidget *w)
+{
+    QCloseEvent close;
+    QCoreApplication::sendEvent(w->window()->windowHandle(), &close);
+    return close.isAccepted();
+}
+
 template <typename T>
 T *visibleTopLevel()
 {
@@ -293,8 +342,10 @@ void whenShown(std::function<void(T *)> f)
 
 // Clicks into part `part` (0 year, 1 month, 2 day, 3 hour, 4 minute, 5
 // second) of a date field shown as "yyyy/MM/dd H:mm:ss" and types text, as
-// a person does with mouse and keyboard.
-inline void typeIntoDatePart(QDateTimeEdit *edit, int part, const QString &text)
+// a person does with mouse and keyboard; the characters in shifted are
+// typed with Shift held, which the keyboard sends first as a key of its own
+// without text (":" on a US layout).
+inline void typeIntoDatePart(QDateTimeEdit *edit, int part, const QString &text, const QString &shifted = QString())
 {
     auto *line = edit->findChild<QLineEdit *>();
     const QString shown = line->text();
@@ -310,7 +361,7 @@ inline void typeIntoDatePart(QDateTimeEdit *edit, int part, const QString &text)
     // Keys go where the keyboard sends them: to the widget with the focus.
     QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : edit;
     for (const QChar c : text) {
-        QTest::keyClick(target, c.toLatin1());
+        QTest::keyClick(target, c.toLatin1(), shifted.contains(c) ? Qt::ShiftModifier : Qt::NoModifier);
         QCoreApplication::processEvents();
     }
 }

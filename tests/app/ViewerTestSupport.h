@@ -6,6 +6,7 @@
 // settings the viewers read.
 
 #include "AppTestSupport.h"
+#include "PlotWidget.h"
 
 #include "FtsFixture.h"
 #include "LibraryFixture.h"
@@ -18,6 +19,16 @@
 
 #include <QMutex>
 #include <QStringList>
+#include <QWindow>
+#include <QtTest>
+
+#include <qwt_scale_div.h>
+#include <qwt_scale_draw.h>
+#include <qwt_scale_map.h>
+#include <qwt_scale_widget.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace ViewerTest {
 
@@ -155,6 +166,61 @@ private:
     QStringList m_lines;
     QtMessageHandler m_previous = nullptr;
 };
+
+// The first two neighbouring major tick labels of a plot's axis that
+// overlap as drawn, or an empty text when none do. Along the bottom axis a
+// label takes its width; along the left axis, whose labels are turned by
+// 30 degrees and so lie side by side, two labels overlap when the distance
+// between their ticks, times the cosine of the angle, is less than the
+// height of a line.
+inline QString overlappingLabels(PlotWidget &plot, int axis)
+{
+    const QwtScaleWidget *widget = plot.axisWidget(axis);
+    const QwtScaleDraw *draw = widget->scaleDraw();
+    const QwtScaleMap map = draw->scaleMap();
+    QList<double> ticks = draw->scaleDiv().ticks(QwtScaleDiv::MajorTick);
+    std::sort(ticks.begin(), ticks.end());
+    const auto extent = [&](double v) {
+        if (axis == QwtPlot::xBottom)
+            return draw->labelSize(widget->font(), v).width();
+        return draw->label(v).textSize(widget->font()).height() / std::cos(30.0 * M_PI / 180.0);
+    };
+    for (int i = 1; i < ticks.size(); ++i) {
+        const double distance = std::abs(map.transform(ticks.at(i)) - map.transform(ticks.at(i - 1)));
+        const double needed = (extent(ticks.at(i)) + extent(ticks.at(i - 1))) / 2.0;
+        if (distance < needed)
+            return QStringLiteral("%1 and %2: %3 px apart, labels need %4 px")
+                .arg(draw->label(ticks.at(i - 1)).text(), draw->label(ticks.at(i)).text())
+                .arg(distance, 0, 'f', 1)
+                .arg(needed, 0, 'f', 1);
+    }
+    return QString();
+}
+
+// The number of major tick labels an axis of a plot shows.
+inline int majorLabels(PlotWidget &plot, int axis)
+{
+    return plot.axisWidget(axis)->scaleDraw()->scaleDiv().ticks(QwtScaleDiv::MajorTick).size();
+}
+
+// A drag with the left button across the plot's canvas, through the
+// window's event road as a user's drag comes: true when it panned the plot.
+inline bool dragPans(PlotWidget &plot)
+{
+    QWidget *canvas = plot.canvas();
+    QWindow *window = canvas->window()->windowHandle();
+    if (!window)
+        return false;
+    const double before = plot.axisScaleDiv(QwtPlot::xBottom).lowerBound();
+    const QPoint from = canvas->mapTo(canvas->window(), canvas->rect().center());
+    const QPoint to = from + QPoint(std::max(8, canvas->width() / 4), 0);
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(window, (from + to) / 2);
+    QTest::mouseMove(window, to);
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, to);
+    QCoreApplication::processEvents();
+    return plot.axisScaleDiv(QwtPlot::xBottom).lowerBound() != before;
+}
 
 } // namespace ViewerTest
 

@@ -14,6 +14,16 @@
 #include <QUrl>
 #include <QtTest>
 
+namespace {
+
+// A date and time in UTC, as the date fields hold them.
+QDateTime at(int y, int mo, int d, int h, int mi, int s)
+{
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC);
+}
+
+} // namespace
+
 // Stands in for the desktop: receives the addresses given to openUrl.
 class UrlCatcher : public QObject
 {
@@ -34,6 +44,29 @@ private:
     {
         return f.findChild<T *>(QLatin1String(name));
     }
+    // The form shown with the period on, the date field named field at
+    // 2024/06/15 10:20:30.
+    QDateTimeEdit *shownDateField(FormDetailFilter &f, const QString &field)
+    {
+        child<QGroupBox>(f, "grpDate")->setChecked(true);
+        f.show();
+        if (!QTest::qWaitForWindowExposed(&f))
+            return nullptr;
+        auto *edit = f.findChild<QDateTimeEdit *>(field);
+        edit->setDateTime(QDateTime(QDate(2024, 6, 15), QTime(10, 20, 30), Qt::UTC));
+        return edit;
+    }
+    // The condition's text of the field, and the text a date gives it.
+    static QString periodOf(const FormDetailFilter &f, const QString &field)
+    {
+        const DetailCondition c = f.getCondition();
+        return field == QLatin1String("timeEditEndDate") ? c.periodEnd : c.periodStart;
+    }
+    static QString periodText(const QString &field, const QDateTime &t)
+    {
+        return t.toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"))
+            + (field == QLatin1String("timeEditEndDate") ? QStringLiteral(".999") : QStringLiteral(".000"));
+    }
 
 private slots:
     void initTestCase() { qRegisterMetaType<QMessageBox::Icon>("QMessageBox::Icon"); }
@@ -44,6 +77,8 @@ private slots:
     void validatorRefusesDoubleCommas();
     void typedDigits_data();
     void typedDigits();
+    void typedKeySequences_data();
+    void typedKeySequences();
     void popupGeometry_data();
     void popupGeometry();
     void passMapMissingWarns();
@@ -124,9 +159,6 @@ void TestDetailFilter::typedDigits_data()
     QTest::addColumn<int>("part");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QDateTime>("expected");
-    const auto at = [](int y, int mo, int d, int h, int mi, int s) {
-        return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC);
-    };
     // Both fields start at 2024/06/15 10:20:30.
     QTest::newRow("start year") << "timeEditSatrtDate" << 0 << "2019" << at(2019, 6, 15, 10, 20, 30);
     QTest::newRow("start month") << "timeEditSatrtDate" << 1 << "11" << at(2024, 11, 15, 10, 20, 30);
@@ -149,18 +181,51 @@ void TestDetailFilter::typedDigits()
     QFETCH(QString, typed);
     QFETCH(QDateTime, expected);
     FormDetailFilter f;
-    child<QGroupBox>(f, "grpDate")->setChecked(true);
-    f.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&f));
-    auto *edit = f.findChild<QDateTimeEdit *>(field);
+    QDateTimeEdit *edit = shownDateField(f, field);
+    QVERIFY(edit);
     QCOMPARE(edit->displayFormat(), QStringLiteral("yyyy/MM/dd H:mm:ss"));
-    edit->setDateTime(QDateTime(QDate(2024, 6, 15), QTime(10, 20, 30), Qt::UTC));
     AppTest::typeIntoDatePart(edit, part, typed);
     QCOMPARE(edit->dateTime(), expected);
-    const DetailCondition c = f.getCondition();
-    QCOMPARE(field == QLatin1String("timeEditEndDate") ? c.periodEnd : c.periodStart,
-             expected.toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"))
-                 + (field == QLatin1String("timeEditEndDate") ? QStringLiteral(".999") : QStringLiteral(".000")));
+    QCOMPARE(periodOf(f, field), periodText(field, expected));
+}
+
+void TestDetailFilter::typedKeySequences_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    // The characters the keyboard layout gives only with Shift held: the
+    // Shift press comes first, as a key of its own without text.
+    QTest::addColumn<QString>("shifted");
+    QTest::addColumn<QDateTime>("expected");
+    const QString end = QStringLiteral("timeEditEndDate");
+    const QString start = QStringLiteral("timeEditSatrtDate");
+    QTest::newRow("US layout, Shift+; for the colon")
+        << end << "2010/06/30 23:59:59" << ":" << at(2010, 6, 30, 23, 59, 59);
+    QTest::newRow("US layout, zeros") << start << "2010/03/01 00:00:00" << ":" << at(2010, 3, 1, 0, 0, 0);
+    QTest::newRow("Japanese layout, colon without Shift")
+        << end << "2010/06/30 23:59:59" << "" << at(2010, 6, 30, 23, 59, 59);
+    QTest::newRow("Japanese layout, zeros") << start << "2010/03/01 00:00:00" << "" << at(2010, 3, 1, 0, 0, 0);
+    QTest::newRow("slash and colon both with Shift")
+        << end << "2010/06/30 23:59:59" << "/:" << at(2010, 6, 30, 23, 59, 59);
+    QTest::newRow("one-digit parts") << start << "2011/3/1 5:7:9" << ":" << at(2011, 3, 1, 5, 7, 9);
+    QTest::newRow("digits only") << end << "20100630235959" << "" << at(2010, 6, 30, 23, 59, 59);
+    QTest::newRow("digits only, zeros") << start << "20100301000000" << "" << at(2010, 3, 1, 0, 0, 0);
+}
+
+// Whole dates typed from the first part on, as a user types them on
+// keyboards of different layouts: the date used is the date typed.
+void TestDetailFilter::typedKeySequences()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, shifted);
+    QFETCH(QDateTime, expected);
+    FormDetailFilter f;
+    QDateTimeEdit *edit = shownDateField(f, field);
+    QVERIFY(edit);
+    AppTest::typeIntoDatePart(edit, 0, typed, shifted);
+    QCOMPARE(edit->dateTime(), expected);
+    QCOMPARE(periodOf(f, field), periodText(field, expected));
 }
 
 void TestDetailFilter::popupGeometry_data()

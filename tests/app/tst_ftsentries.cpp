@@ -102,7 +102,9 @@ void TstFtsEntries::viewerButton()
         QVERIFY(v->camViews().isEmpty());
         for (int row = 0; row < soundings; ++row)
             QVERIFY(v->pictures().value(row).isEmpty());
-        QVERIFY(!v->findChild<QSplitter *>(QStringLiteral("splitter"))->isEnabled());
+        QVERIFY(!v->findChild<QWidget *>(QStringLiteral("wdCamImage"))->isEnabled());
+        PlotWidget *plot = v->plot(kind == 'T' ? 4 : 1, FTS_P);
+        QVERIFY(plot && plot->isEnabled());
         v->close();
         QVERIFY(w->viewers().ftsViewers().isEmpty());
         QTRY_VERIFY(!v);
@@ -163,7 +165,8 @@ void TstFtsEntries::viewerButton()
         }
         QCOMPARE(FtsRoad::shownPictures(*v), QVector<int>{pictures.at(0)}.mid(0, pictures.at(0) >= 0 ? 1 : 0));
         const bool cameras = kind == 0 || com != 0;
-        QCOMPARE(v->findChild<QSplitter *>(QStringLiteral("splitter"))->isEnabled(), cameras);
+        QCOMPARE(v->findChild<QWidget *>(QStringLiteral("wdCamImage"))->isEnabled(), cameras);
+        QVERIFY(v->findChild<QSplitter *>(QStringLiteral("splitter"))->isEnabled());
 
         // The user's rows: their spectra and their pictures.
         FtsRoad::table(*v)->selectRow(2);

@@ -14,6 +14,9 @@
 
 #include <QGraphicsPixmapItem>
 #include <QItemSelectionModel>
+#include <QHeaderView>
+#include <QLabel>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QStandardItemModel>
@@ -101,6 +104,7 @@ private:
 private slots:
     void init();
     void tableTexts();
+    void tableShowsWholeColumns();
     void refusals();
     void layouts_data();
     void layouts();
@@ -156,6 +160,35 @@ void TstFtsViewer::tableTexts()
     QCOMPARE(table->currentIndex().row(), 0);
     QCOMPARE(table->editTriggers(), QAbstractItemView::NoEditTriggers);
     QCOMPARE(table->selectionBehavior(), QAbstractItemView::SelectRows);
+    QCOMPARE(v.width(), 800);
+}
+
+// At the window's smallest size every column of the sounding table shows
+// whole, the longest coordinates included, beside the vertical scroll bar.
+void TstFtsViewer::tableShowsWholeColumns()
+{
+    Fixture::Fts1L1BSpec spec;
+    spec.observations = 60;
+    for (int i = 0; i < spec.observations; ++i) {
+        spec.lat.push_back(-89.999f + float(i % 3));
+        spec.lon.push_back(-179.999f + float(i % 5));
+    }
+    FormFTSViewer v;
+    QCOMPARE(v.initPoints(fts1(spec), 0, false), 0);
+    v.resize(800, 600);
+    QVERIFY(QTest::qWaitForWindowExposed(&v));
+    auto *table = v.findChild<QTableView *>(QStringLiteral("tblFTSView"));
+    QCOMPARE(v.tableModel()->item(0, 2)->text(), QStringLiteral("-179.999"));
+    QVERIFY(table->verticalScrollBar()->isVisible());
+    int columns = 0;
+    for (int c = 0; c < 3; ++c) {
+        QVERIFY(table->columnWidth(c) >= static_cast<QAbstractItemView *>(table)->sizeHintForColumn(c));
+        QVERIFY(table->columnWidth(c) >= table->horizontalHeader()->sectionSizeHint(c));
+        columns += table->columnWidth(c);
+    }
+    QVERIFY2(table->viewport()->width() >= columns,
+             qPrintable(QStringLiteral("%1 px for %2 px of columns").arg(table->viewport()->width()).arg(columns)));
+    QCOMPARE(table->horizontalScrollBar()->maximum(), 0);
     QCOMPARE(v.width(), 800);
 }
 
@@ -226,7 +259,10 @@ void TstFtsViewer::layouts()
     FormFTSViewer v;
     QCOMPARE(v.initPoints(points, 1, false), 0);
     QCOMPARE(plotLayout(v), layout);
-    QCOMPARE(v.findChild<QWidget *>(QStringLiteral("wdGraph"))->minimumSize(), QSize(400, 250));
+    // The settings' size, or larger where the plots need more at their
+    // smallest.
+    QCOMPARE(v.findChild<QWidget *>(QStringLiteral("wdGraph"))->minimumSize(),
+             QSize(400, 250).expandedTo(v.plotGrid().minimumSize()));
 }
 
 // Each plot shows the sounding's spectrum of its band and polarisation in
@@ -330,15 +366,44 @@ void TstFtsViewer::fts2Pictures()
     QCOMPARE(plotLayout(v).size(), 6);
 }
 
+// Without camera pictures the plots stay usable (a drag pans them); only
+// the picture pane, disabled and transparent, says there is no picture.
+// With pictures a row that has none says so too.
 void TstFtsViewer::emptyCameraList()
 {
     Fixture::Fts1L1BSpec spec;
     FormFTSViewer v;
     QCOMPARE(v.initPoints(fts1(spec), 0, false), 0);
-    auto *splitter = v.findChild<QSplitter *>(QStringLiteral("splitter"));
-    QVERIFY(!splitter->isEnabled());
-    QCOMPARE(splitter->styleSheet(), QStringLiteral("background: transparent"));
+    v.resize(1000, 700);
+    QVERIFY(QTest::qWaitForWindowExposed(&v));
     QVERIFY(v.camViews().isEmpty());
+    QVERIFY(v.findChild<QSplitter *>(QStringLiteral("splitter"))->isEnabled());
+    auto *pane = v.findChild<QWidget *>(QStringLiteral("wdCamImage"));
+    QVERIFY(!pane->isEnabled());
+    QCOMPARE(pane->styleSheet(), QStringLiteral("background: transparent"));
+    auto *none = v.findChild<QLabel *>(QStringLiteral("lblNoPicture"));
+    QVERIFY(none->isVisible());
+    QCOMPARE(none->text(), QStringLiteral("このプロダクトにはカメラ画像がありません。"));
+    for (int band = 1; band <= 4; ++band) {
+        PlotWidget *plot = v.plot(band, FTS_P);
+        QVERIFY(plot && plot->isEnabled());
+        QVERIFY2(ViewerTest::dragPans(*plot), qPrintable(QStringLiteral("band %1").arg(band)));
+    }
+
+    // A product with pictures: the pane is enabled and names the rows
+    // without one.
+    spec.pictures = picturesNamed({"100102030401"}); // within 4 s of the first row only
+    FormFTSViewer withPictures;
+    QCOMPARE(withPictures.initPoints(fts1(spec, QStringLiteral("fts1pictures.h5")), 0, false), 0);
+    withPictures.show();
+    auto *pictureLabel = withPictures.findChild<QLabel *>(QStringLiteral("lblNoPicture"));
+    QCOMPARE(withPictures.camViews().size(), 1);
+    QVERIFY(withPictures.findChild<QWidget *>(QStringLiteral("wdCamImage"))->isEnabled());
+    QVERIFY(!pictureLabel->isVisible());
+    withPictures.findChild<QTableView *>(QStringLiteral("tblFTSView"))->selectRow(1);
+    QVERIFY(withPictures.camViews().isEmpty());
+    QVERIFY(pictureLabel->isVisible());
+    QCOMPARE(pictureLabel->text(), QStringLiteral("この観測点のカメラ画像はありません。"));
 }
 
 // Opening selects the row without reporting it; the user's changes are

@@ -875,20 +875,17 @@ void TestMainWindow::mapJobCancelledAfterSomeProducts()
     layers->clearLayer();
 
     BoxRecorder boxes;
-    QVector<tag_ColorCode> codes;
-    QString title;
-    QVector<char> jobDrawn(list.size(), 0);
+    MainWindow::MapJob job = w->planMapJob(list);
     QTest::ignoreMessage(QtDebugMsg, "stop function: thread_MapView[1204]");
     const Fixture::ProgressRun run = Fixture::runWithProgress(
-        [&](CstmForm::ProgressThreadDialog &progress) { w->thread_MapView(codes, title, progress, list, jobDrawn); },
-        cancelAt);
+        [&](CstmForm::ProgressThreadDialog &progress) { w->thread_MapView(job, progress); }, cancelAt);
     QVERIFY(run.canceled);
     QCOMPARE(run.values.last(), cancelAt);
-    QCOMPARE(jobDrawn, drawn);
+    QCOMPARE(job.drawn, drawn);
     QCOMPARE(layers->GetLayerItemCount(), sequentialCount);
     QVERIFY(layers->canvas() == sequential);
-    QCOMPARE(title, seqTitle);
-    QCOMPARE(paletteText(codes), paletteText(seqCodes));
+    QCOMPARE(job.title, seqTitle);
+    QCOMPARE(paletteText(job.codes), paletteText(seqCodes));
     QTRY_COMPARE(boxes.boxes.size(), reports);
     QCoreApplication::processEvents();
     QCOMPARE(boxes.boxes.size(), reports);

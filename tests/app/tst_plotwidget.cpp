@@ -11,6 +11,7 @@
 
 #include <QtTest>
 
+#include <cmath>
 #include <limits>
 
 class TstPlotWidget : public QObject
@@ -24,6 +25,9 @@ private slots:
     void ranges_data();
     void ranges();
     void labelsAndGrid();
+    void ticksFollowTheSize_data();
+    void ticksFollowTheSize();
+    void ticksFollowAZoom();
 };
 
 void TstPlotWidget::initTestCase()
@@ -102,6 +106,81 @@ void TstPlotWidget::labelsAndGrid()
     QCOMPARE(static_cast<QwtPlotGrid *>(grids.at(0))->majorPen().style(), Qt::DotLine);
     QVERIFY(plot.autoReplot());
     QCOMPARE(plot.sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+}
+
+void TstPlotWidget::ticksFollowTheSize_data()
+{
+    QTest::addColumn<double>("xLow");
+    QTest::addColumn<double>("xHigh");
+    QTest::addColumn<double>("yLow");
+    QTest::addColumn<double>("yHigh");
+    QTest::addColumn<QSize>("size");
+    const struct {
+        const char *name;
+        double xl, xh, yl, yh;
+    } spectra[] = {{"SWIR band", 4200.0, 4630.0, 1.5e-7, 9.8e-7},
+                   {"O2 band", 12900.0, 13250.0, 0.0, 1523.75},
+                   {"TIR band", 700.0, 1800.0, -2500.0, 12500.0}};
+    for (const auto &s : spectra)
+        for (const QSize size : {QSize(110, 110), QSize(135, 150), QSize(200, 160), QSize(420, 300), QSize(1100, 500)})
+            QTest::addRow("%s %dx%d", s.name, size.width(), size.height())
+                << s.xl << s.xh << s.yl << s.yh << size;
+}
+
+// However small or large the plot, neighbouring tick labels never run
+// together, at least two show on each axis, and a larger plot shows more.
+void TstPlotWidget::ticksFollowTheSize()
+{
+    QFETCH(double, xLow);
+    QFETCH(double, xHigh);
+    QFETCH(double, yLow);
+    QFETCH(double, yHigh);
+    QFETCH(QSize, size);
+    QVector<double> x, y;
+    for (int i = 0; i <= 400; ++i) {
+        x << xLow + (xHigh - xLow) * i / 400.0;
+        y << yLow + (yHigh - yLow) * (0.5 + 0.5 * std::sin(i / 17.0));
+    }
+    PlotWidget plot;
+    plot.init(x, y, 1, FTS_P);
+    plot.resize(size);
+    plot.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&plot));
+    QCOMPARE(plot.size(), size.expandedTo(PlotWidget::minimumPlotSize()));
+    for (const int axis : {int(QwtPlot::xBottom), int(QwtPlot::yLeft)}) {
+        QCOMPARE(ViewerTest::overlappingLabels(plot, axis), QString());
+        QVERIFY2(ViewerTest::majorLabels(plot, axis) >= 2, qPrintable(QString::number(axis)));
+    }
+    PlotWidget large;
+    large.init(x, y, 1, FTS_P);
+    large.resize(size * 2);
+    large.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&large));
+    QCOMPARE(ViewerTest::overlappingLabels(large, QwtPlot::xBottom), QString());
+    QVERIFY(ViewerTest::majorLabels(large, QwtPlot::xBottom) >= ViewerTest::majorLabels(plot, QwtPlot::xBottom));
+}
+
+// Zoomed into a narrow range the ticks follow the new labels (the left
+// axis's with more digits).
+void TstPlotWidget::ticksFollowAZoom()
+{
+    QVector<double> x, y;
+    for (int i = 0; i <= 400; ++i) {
+        x << 4200.0 + i;
+        y << 1e-7 * (1.0 + std::cos(i / 9.0));
+    }
+    PlotWidget plot;
+    plot.init(x, y, 2, FTS_S);
+    plot.resize(150, 130);
+    plot.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&plot));
+    plot.setAxisScale(QwtPlot::xBottom, 4271.0, 4273.0);
+    plot.setAxisScale(QwtPlot::yLeft, 1.2345e-7, 1.2395e-7);
+    plot.replot();
+    for (const int axis : {int(QwtPlot::xBottom), int(QwtPlot::yLeft)}) {
+        QCOMPARE(ViewerTest::overlappingLabels(plot, axis), QString());
+        QVERIFY(ViewerTest::majorLabels(plot, axis) >= 2);
+    }
 }
 
 QTEST_MAIN(TstPlotWidget)

@@ -9,6 +9,9 @@
 #include "FormDetailFilter.h"
 #include "MainWindow.h"
 
+#include "FormCAIViewer.h"
+#include "FtsRoadSupport.h"
+#include "ProgressRun.h"
 #include "T1L1BCAIFixture.h"
 #include "XvfbServer.h"
 
@@ -21,6 +24,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTableView>
@@ -28,6 +32,10 @@
 #include <QWindow>
 #include <QtTest>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -61,6 +69,39 @@ void pointAndClick(QWidget *w)
     QTest::mouseClick(w, Qt::LeftButton);
 }
 
+// The window manager's close of w's window, as its close button sends it:
+// a WM_DELETE_WINDOW message from another X client.
+bool closeFromWindowManager(QWidget *w)
+{
+    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        return false;
+    }
+    const auto atom = [c](const char *name) {
+        xcb_intern_atom_reply_t *reply
+            = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
+        const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return a;
+    };
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = xcb_window_t(w->window()->winId());
+    event.type = atom("WM_PROTOCOLS");
+    event.data.data32[0] = atom("WM_DELETE_WINDOW");
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(c, 0, event.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&event));
+    // A round trip, so that the server has sent the message on before this
+    // client goes.
+    xcb_get_input_focus_reply_t *focus = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    const bool sent = focus != nullptr;
+    std::free(focus);
+    xcb_disconnect(c);
+    return sent;
+}
+
 // Clicks button b of the next message box shown.
 void clickWhenAsked(QMessageBox::StandardButton b)
 {
@@ -68,14 +109,6 @@ void clickWhenAsked(QMessageBox::StandardButton b)
         settle(box);
         pointAndClick(box->button(b));
     });
-}
-
-// A click that goes through the window system's event road, which drops
-// events to windows blocked by a modal one.
-void windowClick(QWidget *w)
-{
-    QWindow *window = w->window()->windowHandle();
-    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, w->mapTo(w->window(), w->rect().center()));
 }
 
 } // namespace
@@ -112,6 +145,7 @@ private slots:
     void firstStartGeometry();
     void mapAfterEveryProjectionSwitch_data();
     void mapAfterEveryProjectionSwitch();
+    void windowManagerCloseWaitsForTheJob();
     void cleanupTestCase();
 
 private:
@@ -189,7 +223,7 @@ void TestXWindows::registrationRoadHasNoXcbError()
     QVERIFY(!QApplication::activeModalWidget());
     for (auto *p : *w.library().GetProductList())
         QVERIFY(!p->isChecked);
-    windowClick(w.findChild<QPushButton *>(QStringLiteral("btnSelectAll")));
+    AppTest::windowClick(w.findChild<QPushButton *>(QStringLiteral("btnSelectAll")));
     for (auto *p : *w.library().GetProductList())
         QVERIFY(p->isChecked);
 
@@ -537,6 +571,76 @@ void TestXWindows::mapAfterEveryProjectionSwitch()
             w.reset();
         }
     }
+}
+
+// While a job runs, the window manager's close of a window goes nowhere:
+// neither the main window, under which a CAI viewer loads, nor another
+// viewer closes, nor does the colour setting dialog (a window of its own)
+// ask its question. Once the job has ended the same close acts.
+void TestXWindows::windowManagerCloseWaitsForTheJob()
+{
+    QVERIFY(AppTest::makeBaseDir(base(), ViewerTest::userAppWithPlots()));
+    auto w = AppTest::startShown();
+    QVERIFY(w);
+    w->resize(1500, 900);
+    settle(w.get());
+    const QString dir = QStringLiteral(TEST_BUILD_DIR "/products/");
+    QVERIFY(QDir().mkpath(dir));
+    TalirData::ProductInfo *a
+        = ViewerTest::registerType1(w->library(), dir + Fixture::t1l1bcaiFileName(QStringLiteral("20100305"), 401));
+    TalirData::ProductInfo *b
+        = ViewerTest::registerType1(w->library(), dir + Fixture::t1l1bcaiFileName(QStringLiteral("20100305"), 402));
+    QVERIFY(a && b);
+    w->viewProdTable(false);
+    FtsRoad::viewerButton(*w, a)->click();
+    QCOMPARE(w->viewers().caiViewers().size(), 1);
+    QPointer<FormCAIViewer> viewerA = w->viewers().caiViewers().at(0);
+    settle(viewerA);
+    w->findChild<QAction *>(QStringLiteral("actionColorSetting"))->trigger();
+    DialogColorSetting &colours = w->colorDialog();
+    settle(&colours);
+    AppTest::ShownBoxes shown;
+
+    bool mainOpen = false;
+    bool viewerOpen = false;
+    bool asked = true;
+    Fixture::HeldJob held(
+        [&]() {
+            QVERIFY(closeFromWindowManager(w.get()));
+            QVERIFY(closeFromWindowManager(viewerA));
+            QVERIFY(closeFromWindowManager(&colours));
+            // The messages are in once the server has answered a round trip.
+            QGuiApplication::sync();
+            QTest::qWait(100);
+            shootScreen(QStringLiteral("job-refuses-close"));
+            mainOpen = w->isVisible();
+            viewerOpen = viewerA && viewerA->isVisible();
+            asked = !shown.texts.isEmpty();
+        },
+        20);
+    FtsRoad::viewerButton(*w, b)->click();
+    QVERIFY(held.wasHeld());
+    QVERIFY(mainOpen);
+    QVERIFY(viewerOpen);
+    QVERIFY(!asked);
+    QGuiApplication::sync();
+    QTest::qWait(100);
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->viewers().caiViewers().size(), 2);
+    QVERIFY(shown.texts.isEmpty());
+
+    // The dialog asks before it closes; No keeps it open.
+    QVERIFY(closeFromWindowManager(&colours));
+    QTRY_COMPARE_WITH_TIMEOUT(shown.texts.size(), 1, 20000);
+    QVERIFY(colours.isVisible());
+    colours.hide();
+
+    QVERIFY(closeFromWindowManager(viewerA));
+    QTRY_VERIFY_WITH_TIMEOUT(!viewerA, 20000);
+    QCOMPARE(w->viewers().caiViewers().size(), 1);
+    QVERIFY(closeFromWindowManager(w.get()));
+    QTRY_VERIFY_WITH_TIMEOUT(!w->isVisible(), 20000);
+    QVERIFY2(g_xcbErrors.isEmpty(), qPrintable(g_xcbErrors.join(QLatin1Char('\n'))));
 }
 
 void TestXWindows::cleanupTestCase()

@@ -13,11 +13,14 @@
 #include <QFile>
 #include <QtTest>
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <thread>
 
 using Fixture::Cai2Geometry;
 using Fixture::Cai2L1AProduct;
@@ -70,6 +73,72 @@ Run geolocate(const QString &product, const QString &params, int band, int sp, i
                              r.cells.data(), ppl, nl);
     r.lines = capture.takeLines();
     return r;
+}
+
+// Runs the tool kit's line jobs on four threads, each taking ranges of
+// seven lines as they come: the ranges end in an order of their own.
+void runOnThreads(void *, int first, int last, CAI2_LineJob job, void *context)
+{
+    std::atomic<int> next{ first };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&] {
+            for (int a = next.fetch_add(7); a < last; a = next.fetch_add(7))
+                job(context, a, std::min(last, a + 7));
+        });
+    }
+    for (std::thread &t : threads)
+        t.join();
+}
+
+// The same call as geolocate, its lines computed on several threads.
+Run geolocateOnThreads(const QString &product, const QString &params, int band, int sp, int ep, int sl, int el,
+                       int ppl, int nl)
+{
+    Run r;
+    r.ppl = ppl;
+    r.cells.assign(size_t(ppl) * size_t(nl) * 2, kSentinel);
+    ReadOnly file(product);
+    StdoutCapture capture;
+    const CAI2_LineRunner runner{ &runOnThreads, nullptr };
+    r.ret = tlk_cai2_geocalc_into(file.id(), QFile::encodeName(params).constData(), band, sp, ep, sl, el,
+                                  r.cells.data(), r.cells.data() + 1, 2, ppl, nl, &runner);
+    r.lines = capture.takeLines();
+    return r;
+}
+
+// Band 1 with X = 1.2 + 1.2 x: the fan runs from nadir to 67 degrees off
+// nadir, past the limb (about 65.6 degrees from 620 km).
+Cai2Geometry pastTheLimb()
+{
+    Cai2Geometry g = Cai2Geometry::nadirFan();
+    g.band[0].coefficients.fill(0.0);
+    g.band[0].coefficients[0] = 1.2;
+    g.band[0].coefficients[1] = 1.2;
+    g.band[0].coefficients[22] = 1.0;
+    return g;
+}
+
+// The arguments of a call: band, window (sp, ep, sl, el) and array (ppl,
+// nl), as columns of a data table.
+struct Call {
+    int band, sp, ep, sl, el, ppl, nl;
+};
+const char *const kCallColumns[] = { "band", "sp", "ep", "sl", "el", "ppl", "nl" };
+
+void addCallColumns()
+{
+    for (const char *name : kCallColumns)
+        QTest::addColumn<int>(name);
+}
+
+// The call of the current row of the data table.
+Call fetchCall()
+{
+    int v[7];
+    for (int i = 0; i < 7; ++i)
+        v[i] = *static_cast<int *>(QTest::qData(kCallColumns[i], qMetaTypeId<int>()));
+    return { v[0], v[1], v[2], v[3], v[4], v[5], v[6] };
 }
 
 // Report lines against patterns in which "@N@" stands for a source line
@@ -158,6 +227,8 @@ private slots:
     void pixelCountBeyondDetectors();
     void pixelPastTheLimb();
     void lineBeforeFirstSample();
+    void linesAtOnceAsOneAfterAnother_data();
+    void linesAtOnceAsOneAfterAnother();
 
 private:
     QString writeProduct(const QString &name, const Cai2L1AProduct &product);
@@ -344,13 +415,7 @@ void TstCai2Geolocation::progressLines()
 
 void TstCai2Geolocation::argumentChecks_data()
 {
-    QTest::addColumn<int>("band");
-    QTest::addColumn<int>("sp");
-    QTest::addColumn<int>("ep");
-    QTest::addColumn<int>("sl");
-    QTest::addColumn<int>("el");
-    QTest::addColumn<int>("ppl");
-    QTest::addColumn<int>("nl");
+    addCallColumns();
     QTest::addColumn<bool>("noParams");
     QTest::addColumn<QStringList>("expected");
     const QString failed = QStringLiteral("-1 : [../tlk/src/tlk_cai2_geocalc(319)]");
@@ -381,19 +446,13 @@ void TstCai2Geolocation::argumentChecks_data()
 
 void TstCai2Geolocation::argumentChecks()
 {
-    QFETCH(int, band);
-    QFETCH(int, sp);
-    QFETCH(int, ep);
-    QFETCH(int, sl);
-    QFETCH(int, el);
-    QFETCH(int, ppl);
-    QFETCH(int, nl);
+    const Call c = fetchCall();
     QFETCH(bool, noParams);
     QFETCH(QStringList, expected);
     const QString path = writeProduct(QStringLiteral("arguments"),
                                       Cai2L1AProduct::make(orbitFrom(0.0, 0.0), 200, kStart, kLineTime));
     const QString none = m_scratch + QStringLiteral("/no such directory");
-    const Run r = geolocate(path, noParams ? none : m_params, band, sp, ep, sl, el, ppl, nl);
+    const Run r = geolocate(path, noParams ? none : m_params, c.band, c.sp, c.ep, c.sl, c.el, c.ppl, c.nl);
     QCOMPARE(r.ret, -1);
     QStringList lines = r.lines;
     lines.replaceInStrings(none, QStringLiteral("@NONE@"));
@@ -513,14 +572,7 @@ void TstCai2Geolocation::pixelCountBeyondDetectors()
 
 void TstCai2Geolocation::pixelPastTheLimb()
 {
-    // X = 1.2 + 1.2 x: the fan runs from nadir to 67 degrees off nadir, past
-    // the limb (about 65.6 degrees from 620 km).
-    Cai2Geometry g = Cai2Geometry::nadirFan();
-    g.band[0].coefficients.fill(0.0);
-    g.band[0].coefficients[0] = 1.2;
-    g.band[0].coefficients[1] = 1.2;
-    g.band[0].coefficients[22] = 1.0;
-    const QString params = writeParams(QStringLiteral("params_limb"), g);
+    const QString params = writeParams(QStringLiteral("params_limb"), pastTheLimb());
     const QString path = writeProduct(QStringLiteral("limb"),
                                       Cai2L1AProduct::make(orbitFrom(0.0, 0.0), 200, kStart, kLineTime));
     const Run r = geolocate(path, params, 1, 1, 2056, 1, 1, 2056, 1);
@@ -574,6 +626,43 @@ void TstCai2Geolocation::lineBeforeFirstSample()
     // elsewhere: the extrapolation is a straight line.
     QVERIFY(meetEllipsoid(orbit.position(98.0), dir, &ground));
     QVERIFY(std::fabs(cells[1] - std::atan2(ground[1], ground[0]) * kDeg) > 1e-6);
+}
+
+void TstCai2Geolocation::linesAtOnceAsOneAfterAnother_data()
+{
+    addCallColumns();
+    QTest::addColumn<bool>("limb");
+    QTest::newRow("fine band, every line and pixel") << 1 << 1 << 2056 << 1 << 1200 << 2056 << 1200 << false;
+    QTest::newRow("coarse band") << 5 << 1 << 1024 << 1 << 600 << 1024 << 600 << false;
+    QTest::newRow("window across line 1000, cut to the array") << 7 << 100 << 900 << 990 << 1200 << 500 << 150
+                                                               << false;
+    QTest::newRow("past the limb: fails on its first line") << 1 << 1 << 2056 << 1 << 1200 << 2056 << 1200 << true;
+}
+
+void TstCai2Geolocation::linesAtOnceAsOneAfterAnother()
+{
+    // Lines computed at once give the positions of one line after the other
+    // bit for bit, with the same report lines in the same order.
+    const Call c = fetchCall();
+    QFETCH(bool, limb);
+    static QString path;
+    if (path.isEmpty())
+        path = writeProduct(QStringLiteral("at_once"), Cai2L1AProduct::make(orbitFrom(40.0, 120.0), 1200, kStart,
+                                                                            kLineTime, 40));
+    QString params = m_params;
+    if (limb)
+        params = writeParams(QStringLiteral("params_limb_at_once"), pastTheLimb());
+    const Run one = geolocate(path, params, c.band, c.sp, c.ep, c.sl, c.el, c.ppl, c.nl);
+    const Run many = geolocateOnThreads(path, params, c.band, c.sp, c.ep, c.sl, c.el, c.ppl, c.nl);
+    QCOMPARE(many.ret, one.ret);
+    QCOMPARE(many.lines, one.lines);
+    QCOMPARE(one.ret, limb ? -1 : 0);
+    // After a failure only the cells up to it are the call's answer: those
+    // of the first line here.
+    const size_t compared = limb ? size_t(c.ppl) * 2 : one.cells.size();
+    QVERIFY(std::memcmp(many.cells.data(), one.cells.data(), compared * sizeof(double)) == 0);
+    if (limb)
+        QCOMPARE(one.lon(0, 2055), kSentinel);
 }
 
 QTEST_GUILESS_MAIN(TstCai2Geolocation)

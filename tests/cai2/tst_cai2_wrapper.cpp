@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 using Fixture::Cai2L1AProduct;
@@ -55,6 +56,7 @@ private slots:
     void geolocationFailureLeavesOutputs();
     void longNonAsciiDirectory();
     void failureWhileFillingIsReported();
+    void positionsAndMapAsOneLineAfterAnother();
 
 private:
     QString m_scratch;
@@ -183,8 +185,7 @@ void TstCai2Wrapper::longNonAsciiDirectory()
 void TstCai2Wrapper::failureWhileFillingIsReported()
 {
     // 130600 lines of 2056 pixels are more doubles than a QVector can hold,
-    // so filling the vectors throws after the tool kit computed the one
-    // line of the window (the rest of its buffer is never touched).
+    // so making the vectors fails, before the tool kit computes anything.
     Cai2Orbit orbit;
     orbit.equatorTime = 5000.0;
     const QString path = m_scratch + QStringLiteral("/tall.h5");
@@ -202,6 +203,40 @@ void TstCai2Wrapper::failureWhileFillingIsReported()
     QVERIFY(lat.isEmpty());
     QVERIFY(lon.isEmpty());
     QCOMPARE(map.sampleCount(), 0);
+}
+
+void TstCai2Wrapper::positionsAndMapAsOneLineAfterAnother()
+{
+    // The wrapper computes the lines on every core and files the pixels in
+    // bulk: the positions are the tool kit's of one line after the other,
+    // bit for bit, and the map holds what one setLatLon after the other
+    // puts there, cell by cell in the same order.
+    ReadOnly file(m_product);
+    std::vector<double> cells(size_t(2056) * 200 * 2);
+    QVector<double> lat, lon;
+    LatLonMap map(0.1);
+    {
+        StdoutCapture quiet;
+        QCOMPARE(tlk_cai2_geocalc(file.id(), QFile::encodeName(m_params).constData(), 3, 1, 2056, 1, 200,
+                                  cells.data(), 2056, 200),
+                 0);
+        QCOMPARE(TalirData::tlkfuncCai2Setlatlon(file.id(), 1, 1, 200, 2056, 3, m_params, lat, lon, map), 0);
+    }
+    QCOMPARE(lat.size(), 2056 * 200);
+    QCOMPARE(lon.size(), 2056 * 200);
+    LatLonMap oneByOne(0.1);
+    for (int k = 0; k < lat.size(); ++k) {
+        QVERIFY(std::memcmp(&lat[k], &cells[size_t(k) * 2], sizeof(double)) == 0);
+        QVERIFY(std::memcmp(&lon[k], &cells[size_t(k) * 2 + 1], sizeof(double)) == 0);
+        oneByOne.setLatLon(cells[size_t(k) * 2], cells[size_t(k) * 2 + 1], k);
+    }
+    map.prepare();
+    oneByOne.prepare();
+    QCOMPARE(map.sampleCount(), oneByOne.sampleCount());
+    for (int cell = 0; cell < map.cellTotal(); ++cell) {
+        const LatLonMap::Candidates a = map.candidates(cell), b = oneByOne.candidates(cell);
+        QVERIFY(std::equal(a.begin(), a.end(), b.begin(), b.end()));
+    }
 }
 
 QTEST_GUILESS_MAIN(TstCai2Wrapper)

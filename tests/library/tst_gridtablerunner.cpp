@@ -386,6 +386,8 @@ void TstGridTableRunner::nearestChoiceEqualsInOrderSearch()
     if (shuffled)
         std::shuffle(order.begin(), order.end(), std::mt19937(3));
 
+    int directDiffering = 0;
+    qint64 directPlaced = 0, mapPlaced = 0;
     const auto choose = [&](auto positions) {
         using S = typename decltype(positions)::value_type;
         QVector<S> la, lo;
@@ -406,6 +408,15 @@ void TstGridTableRunner::nearestChoiceEqualsInOrderSearch()
         index.build(la, lo, map, W, H);
         QVector<float> chosen;
         index.gather<float>(values, {-1.0f}, chosen);
+        // Chosen straight from the positions, as for a map filled in index
+        // order: the same sample for every cell, and as many placed.
+        if (!shuffled) {
+            GridIndex direct;
+            directPlaced = direct.buildFromPositions(la, lo, -1, cell, W, H);
+            mapPlaced = map.sampleCount();
+            for (int p = 0; p < W * H; ++p)
+                directDiffering += direct.at(p) != index.at(p);
+        }
         return qMakePair(expected, chosen);
     };
     const QPair<QVector<float>, QVector<float>> r = doubles ? choose(QVector<double>()) : choose(QVector<float>());
@@ -415,6 +426,8 @@ void TstGridTableRunner::nearestChoiceEqualsInOrderSearch()
     for (int p = 0; p < W * H; ++p)
         differing += r.first[p] != r.second[p];
     QCOMPARE(differing, 0);
+    QCOMPARE(directDiffering, 0);
+    QCOMPARE(directPlaced, mapPlaced);
 }
 
 void TstGridTableRunner::equalDistancesOnBothSides_data()
@@ -458,6 +471,9 @@ void TstGridTableRunner::equalDistancesOnBothSides()
     GridIndex index;
     index.build(lat, lon, map, W, H);
     QCOMPARE(index.at(535 * W + 3205), first + expected);
+    GridIndex direct;
+    QCOMPARE(direct.buildFromPositions(lat, lon, -1, 1.0, W, H), qint64(lat.size()));
+    QCOMPARE(direct.at(535 * W + 3205), first + expected);
     QVector<float> reference;
     ProductInfo::thinningImage<float, float>(lat, lon, W, H, values, reference, map, {-1.0f});
     QCOMPARE(reference[535 * W + 3205], float(first + expected));

@@ -48,6 +48,10 @@ bool TestTileServer::refuse()
     if (m_reserved >= 0)
         return true;
     close();
+    // A request accepted before the refusal is not answered either: the
+    // client sees its connection fail like the ones that follow.
+    for (QTcpSocket *socket : findChildren<QTcpSocket *>(QString(), Qt::FindDirectChildrenOnly))
+        socket->abort();
     m_reserved = ::socket(AF_INET, SOCK_STREAM, 0);
     // As the listening socket had it, so that connections of the last round
     // waiting out their close on this port do not stand in the way.

@@ -15,6 +15,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QtTest>
@@ -80,7 +82,14 @@ private slots:
     void loadedOverlaysEqualTheAddOperations();
     void loadedPoints();
     void rightClickOnPins();
+    void selectedPinOverEveryLayer_data();
+    void selectedPinOverEveryLayer();
     void subWindowsFollowSizeAndFlags();
+    void readoutFitsItsText_data();
+    void readoutFitsItsText();
+    void readoutOpaqueOverAnyBackground();
+    void readoutWithoutPosition_data();
+    void readoutWithoutPosition();
     void colourBar();
     void mouseReachesTheGrid();
 
@@ -354,6 +363,60 @@ void TestLayersCtrl::rightClickOnPins()
     QCOMPARE(selected.count(), 1);
 }
 
+void TestLayersCtrl::selectedPinOverEveryLayer_data()
+{
+    QTest::addColumn<int>("layers");
+    QTest::addColumn<int>("layer"); // the layer whose point is selected
+    QTest::addColumn<int>("point");
+    QTest::newRow("two layers, the first selected") << 2 << 0 << 0;
+    QTest::newRow("two layers, the second selected") << 2 << 1 << 0;
+    QTest::newRow("three layers, the middle selected") << 3 << 1 << 1;
+    QTest::newRow("three layers, the first selected, neighbours after it") << 3 << 0 << 0;
+    QTest::newRow("one layer") << 1 << 0 << 0;
+}
+
+// Layers with pins at the same places (the SWIR and TIR granules of one
+// observation): the selected pin is red over every other layer's gray pins,
+// whichever layer it belongs to; the other pins stay gray.
+void TestLayersCtrl::selectedPinOverEveryLayer()
+{
+    QFETCH(int, layers);
+    QFETCH(int, layer);
+    QFETCH(int, point);
+    Map map = makeMap(MT_WEB_MERCATOR, 4, QGeoCoordinate(0, 0));
+    // The first two points lie about three pixels apart at zoom 4, so that
+    // their pins overlap; the third stands alone.
+    const QVector<QGeoCoordinate> places{QGeoCoordinate(0, 0), QGeoCoordinate(0, 0.25), QGeoCoordinate(0, 5)};
+    for (int k = 0; k < layers; ++k) {
+        QVector<float> lat{0.0f, 0.0f, 0.0f}, lon{0.0f, 0.25f, 5.0f};
+        int product = k;
+        QVERIFY(map.layers->addObsPoints(lat, lon, product));
+    }
+    map.layers->GetPointItems(layer)->SetSelectIndex(point);
+    map.layers->viewLayerSlot();
+
+    QPoint origin;
+    QVERIFY(map.grid->getWorldPos(QPoint(0, 0), origin));
+    const auto headOf = [&](const QGeoCoordinate &c) {
+        QPoint world;
+        map.grid->getGeoTool()->geo2image(4, c, world);
+        return world - origin - QPoint(0, 11); // picture pixel (8, 5) of the 16-pixel pin
+    };
+    const QImage red = PointLayer::pinImage(true, 4);
+    const QImage gray = PointLayer::pinImage(false, 4);
+    QCOMPARE(qAlpha(red.pixel(8, 5)), 255);
+    QCOMPARE(map.layers->viewImage().pixel(headOf(places.at(point))), red.pixel(8, 5));
+    QCOMPARE(map.layers->viewImage().pixel(headOf(places.at(2))), gray.pixel(8, 5));
+
+    // Cleared, every pin is gray again: no red left at the place.
+    map.layers->GetPointItems(layer)->SetSelectIndex(-1);
+    map.layers->viewLayerSlot();
+    const QRgb cleared = map.layers->viewImage().pixel(headOf(places.at(point)));
+    QVERIFY2(qAlpha(cleared) == 255 && qAbs(qRed(cleared) - qGreen(cleared)) < 16
+                 && qAbs(qGreen(cleared) - qBlue(cleared)) < 16,
+             qPrintable(QColor(cleared).name()));
+}
+
 void TestLayersCtrl::subWindowsFollowSizeAndFlags()
 {
     Map narrow = makeMap(MT_WEB_MERCATOR, 3, QGeoCoordinate(0, 0), QSize(379, 600));
@@ -370,7 +433,10 @@ void TestLayersCtrl::subWindowsFollowSizeAndFlags()
     map.grid->show();
     map.layers->ctrlSubWindows();
     QVERIFY(map.layers->billboard()->isVisible());
-    QCOMPARE(map.layers->billboard()->geometry(), QRect(800 - 215, 600 - 75, 215, 75));
+    // At the bottom right corner, 215 x 75 or as large as the font needs.
+    const QSize box = map.layers->billboard()->fittedSize(QSize(215, 75));
+    QVERIFY(box.width() >= 215 && box.height() >= 75);
+    QCOMPARE(map.layers->billboard()->geometry(), QRect(QPoint(800 - box.width(), 600 - box.height()), box));
     QVERIFY(map.layers->referenceMap()->isVisible());
     QCOMPARE(map.layers->referenceMap()->geometry(), QRect(800 - 10 - 240, 10, 240, 120));
     QVERIFY(!map.layers->colorBar()->isVisible());
@@ -383,8 +449,132 @@ void TestLayersCtrl::subWindowsFollowSizeAndFlags()
     Map polar = makeMap(MT_SOUTH_POLAR, 3, QGeoCoordinate(-90, 0));
     polar.grid->show();
     polar.layers->ctrlSubWindows();
-    QCOMPARE(polar.layers->billboard()->geometry(), QRect(800 - 215, 600 - 55, 215, 55));
+    const QSize polarBox = polar.layers->billboard()->fittedSize(QSize(215, 55));
+    QVERIFY(polarBox.width() >= 215 && polarBox.height() >= 55);
+    QCOMPARE(polar.layers->billboard()->geometry(),
+             QRect(QPoint(800 - polarBox.width(), 600 - polarBox.height()), polarBox));
     QCOMPARE(polar.layers->referenceMap()->pictureWidth(), 180);
+}
+
+void TestLayersCtrl::readoutFitsItsText_data()
+{
+    QTest::addColumn<QString>("family"); // empty: the default font
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<MapType>("type");
+    QTest::addColumn<double>("lat");
+    QTest::addColumn<double>("lon");
+    QTest::newRow("IPA Gothic 11") << "IPAGothic" << 11 << MT_WEB_MERCATOR << 48.4584 << -141.3281;
+    QTest::newRow("IPA Gothic 11, widest") << "IPAGothic" << 11 << MT_LATLON << -89.9999 << -179.9999;
+    QTest::newRow("IPA Gothic 11, polar") << "IPAGothic" << 11 << MT_SOUTH_POLAR << -48.4584 << -141.3281;
+    QTest::newRow("IPA P Gothic 11") << "IPAPGothic" << 11 << MT_WEB_MERCATOR << -88.8888 << -108.0808;
+    QTest::newRow("IPA Gothic 16") << "IPAGothic" << 16 << MT_NORTH_POLAR << 48.4584 << -141.3281;
+    QTest::newRow("default font 11") << "" << 11 << MT_WEB_MERCATOR << 48.4584 << -141.3281;
+}
+
+// The cursor line is shown whole, whatever the font: the box is as wide as
+// its widest line needs and lies inside the map.
+void TestLayersCtrl::readoutFitsItsText()
+{
+    QFETCH(QString, family);
+    QFETCH(int, pixels);
+    QFETCH(MapType, type);
+    QFETCH(double, lat);
+    QFETCH(double, lon);
+    const QFont before = QApplication::font();
+    QFont font = before;
+    if (!family.isEmpty())
+        font.setFamily(family);
+    font.setPixelSize(pixels);
+    if (!family.isEmpty())
+        QVERIFY2(QFontInfo(font).family() == family, "the IPA fonts are installed (fonts-ipafont-gothic)");
+    QApplication::setFont(font);
+    {
+        Map map = makeMap(type, 3, QGeoCoordinate(type == MT_SOUTH_POLAR ? -60 : 40, 0));
+        map.grid->show();
+        MapBillboard *board = map.layers->billboard();
+        board->cursorPosTrackingSlot(lat, lon);
+        map.layers->ctrlSubWindows();
+        board->layout()->activate();
+        QLabel *line = board->cursorLabel();
+        const QString text = MapBillboard::cursorText(lat, lon);
+        QCOMPARE(line->text(), text);
+        QVERIFY2(line->contentsRect().width() >= QFontMetrics(line->font()).horizontalAdvance(text),
+                 qPrintable(QStringLiteral("%1 px for %2 px of text")
+                                .arg(line->contentsRect().width())
+                                .arg(QFontMetrics(line->font()).horizontalAdvance(text))));
+        QVERIFY(board->rect().contains(line->geometry()));
+        QVERIFY(map.layers->rect().contains(board->geometry()));
+        QVERIFY(board->rect().bottom() >= line->geometry().bottom());
+    }
+    QApplication::setFont(before);
+}
+
+// The box looks the same over a white, a gray and a black map, and its text
+// stands out from it.
+void TestLayersCtrl::readoutOpaqueOverAnyBackground()
+{
+    Map map = makeMap(MT_WEB_MERCATOR, 2, QGeoCoordinate(0, 0));
+    map.grid->show();
+    map.layers->ctrlSubWindows();
+    MapBillboard *board = map.layers->billboard();
+    board->cursorPosTrackingSlot(48.4584, -141.3281);
+    board->layout()->activate();
+    QVector<QImage> shots;
+    for (const QColor &under : {QColor(Qt::white), QColor(128, 128, 128), QColor(Qt::black)}) {
+        QImage shot(board->size(), QImage::Format_ARGB32_Premultiplied);
+        shot.fill(under);
+        board->render(&shot);
+        shots << shot;
+    }
+    QCOMPARE(shots.at(1), shots.at(0));
+    QCOMPARE(shots.at(2), shots.at(0));
+    // Light text on the dark box: the brightest pixel of the cursor line
+    // against the box beside it.
+    const QRect line = board->cursorLabel()->geometry();
+    int brightest = 0;
+    for (int y = line.top(); y <= line.bottom(); ++y)
+        for (int x = line.left(); x <= line.right(); ++x)
+            brightest = qMax(brightest, qGray(shots.at(0).pixel(x, y)));
+    const int box = qGray(shots.at(0).pixel(line.left() + 1, line.top()));
+    QVERIFY2(brightest - box > 120, qPrintable(QStringLiteral("%1 on %2").arg(brightest).arg(box)));
+}
+
+void TestLayersCtrl::readoutWithoutPosition_data()
+{
+    QTest::addColumn<MapType>("type");
+    QTest::addColumn<QGeoCoordinate>("centre");
+    // At zoom 2 a view of 1200 x 1100 is larger than the world (or, on the
+    // polar maps, than the disc down to the equator): its top edge shows no
+    // position, its centre one.
+    QTest::newRow("3857") << MT_WEB_MERCATOR << QGeoCoordinate(0, 0);
+    QTest::newRow("4326") << MT_LATLON << QGeoCoordinate(0, 0);
+    QTest::newRow("32661") << MT_NORTH_POLAR << QGeoCoordinate(90, 0);
+    QTest::newRow("32761") << MT_SOUTH_POLAR << QGeoCoordinate(-90, 0);
+}
+
+// While the pointer is over no position of the map, and after it has left
+// the map, the cursor line reads as before any position.
+void TestLayersCtrl::readoutWithoutPosition()
+{
+    QFETCH(MapType, type);
+    QFETCH(QGeoCoordinate, centre);
+    Map map = makeMap(type, 2, centre, QSize(1200, 1100));
+    map.grid->show();
+    QLabel *line = map.layers->billboard()->cursorLabel();
+    const QString none = QStringLiteral("( - , - )");
+    QCOMPARE(line->text(), none);
+    const QPoint on(600, 550), off(600, 5);
+    const auto move = [&](QPoint at) { sendMouse(map.layers, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton); };
+
+    move(on);
+    QVERIFY2(line->text().startsWith(QStringLiteral("( Lat , Lon ) ( ")), qPrintable(line->text()));
+    move(off);
+    QCOMPARE(line->text(), none);
+    move(on);
+    QVERIFY(line->text() != none);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(map.grid.get(), &leave);
+    QCOMPARE(line->text(), none);
 }
 
 void TestLayersCtrl::colourBar()

@@ -149,6 +149,9 @@ void TestReferenceMap::billboardLabels()
     QCOMPARE(board.cursorLabel()->text(), QStringLiteral("( - , - )"));
     board.cursorPosTrackingSlot(35.5, 139.25);
     QCOMPARE(board.cursorLabel()->text(), QStringLiteral("( Lat , Lon ) ( 35.5000 , 139.2500 )"));
+    board.cursorPosClearSlot();
+    QCOMPARE(board.cursorLabel()->text(), QStringLiteral("( - , - )"));
+    board.cursorPosTrackingSlot(35.5, 139.25);
 
     // At zoom 4 on the equator one degree is 11 whole pixels, so 150 pixels
     // span 1517 km.

@@ -5,7 +5,12 @@
 #include "widgets/ProgressThreadDialog.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QVBoxLayout>
+#include <QWindow>
 #include <QMessageBox>
 #include <QMutex>
 #include <QProgressBar>
@@ -99,6 +104,8 @@ private slots:
     void escape();
     void closeRequestWithoutCancel();
     void messageBoxFromWorker();
+    void otherWindowsWaitForTheJob();
+    void whenIdleWaitsForTheJob();
 };
 
 void TstProgressRunner::init()
@@ -125,7 +132,7 @@ void TstProgressRunner::form()
     QVERIFY(d->findChild<QLabel *>("individualLabel")->isHidden());
     QVERIFY(!d->findChild<QProgressBar *>("individualProgressBar")->isHidden());
     QVERIFY(d->findChild<QPushButton *>("cancelPushButton")->isHidden());
-    QCOMPARE(d->windowModality(), Qt::WindowModal);
+    QCOMPARE(d->windowModality(), Qt::ApplicationModal);
     QVERIFY(!(d->windowFlags() & Qt::WindowCloseButtonHint));
     QVERIFY(!(d->windowFlags() & Qt::WindowContextHelpButtonHint));
 
@@ -312,6 +319,114 @@ void TstProgressRunner::messageBoxFromWorker()
     runner.runExec([&]() { emit receiver.requestMessage(QStringLiteral("ファイルを登録できません")); });
     QCOMPARE(receiver.shownOn, QThread::currentThreadId());
     QCOMPARE(receiver.text, QStringLiteral("ファイルを登録できません"));
+}
+
+// While a job runs, no other window takes input: a click or a key that the
+// window system delivers to one of them goes nowhere, and so does a close
+// of any of them, the job's own parent included. A message box opened
+// meanwhile takes input. Once the job has ended all of them do again.
+void TstProgressRunner::otherWindowsWaitForTheJob()
+{
+    QWidget parent;
+    QWidget other;
+    auto *layout = new QVBoxLayout(&other);
+    auto *button = new QPushButton(QStringLiteral("go"), &other);
+    auto *edit = new QLineEdit(&other);
+    layout->addWidget(button);
+    layout->addWidget(edit);
+    int clicks = 0;
+    connect(button, &QPushButton::clicked, this, [&clicks]() { ++clicks; });
+    parent.show();
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    edit->setFocus();
+    const auto click = [&]() {
+        QTest::mouseClick(other.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          button->mapTo(&other, button->rect().center()));
+    };
+    const auto close = [](QWidget &w) {
+        QCloseEvent e;
+        QCoreApplication::sendEvent(w.windowHandle(), &e);
+        return e.isAccepted();
+    };
+
+    ProgressThreadDialog runner(MultiProgressDialog::INDIVIDUAL_ONLY, false, &parent);
+    std::atomic_bool done{false};
+    bool clicked = true;
+    bool typed = true;
+    bool closed = true;
+    bool boxAnswered = false;
+    whenVisible(runner, [&]() {
+        QCOMPARE(ProgressThreadDialog::running(), &runner);
+        click();
+        QTest::keyClick(other.windowHandle(), Qt::Key_A);
+        clicked = clicks != 0;
+        typed = !edit->text().isEmpty();
+        closed = close(other) || close(parent) || !other.isVisible() || !parent.isVisible();
+        // A box opened now is above the dialog and answers its button.
+        QMessageBox box(QMessageBox::Question, QStringLiteral("確認"), QStringLiteral("?"),
+                        QMessageBox::Yes | QMessageBox::No, &parent);
+        QTimer::singleShot(0, &box, [&box]() {
+            QPushButton *yes = qobject_cast<QPushButton *>(box.button(QMessageBox::Yes));
+            QTest::mouseClick(box.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                              yes->mapTo(&box, yes->rect().center()));
+        });
+        boxAnswered = box.exec() == QMessageBox::Yes;
+        done = true;
+    });
+    runner.runExec([&]() { waitFor([&]() { return done.load(); }, 20000); });
+    QVERIFY(!clicked);
+    QVERIFY(!typed);
+    QVERIFY(!closed);
+    QVERIFY(boxAnswered);
+    QVERIFY(!ProgressThreadDialog::running());
+
+    click();
+    QCOMPARE(clicks, 1);
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    // The click gave the button the focus.
+    edit->setFocus();
+    QTest::keyClick(other.windowHandle(), Qt::Key_A);
+    QCOMPARE(edit->text(), QStringLiteral("a"));
+    QVERIFY(close(other));
+    QVERIFY(!other.isVisible());
+}
+
+// whenIdle() always queues; what comes up while a job runs waits until the
+// job has ended and then runs in the order it came, unless its context went
+// meanwhile.
+void TstProgressRunner::whenIdleWaitsForTheJob()
+{
+    QObject context;
+    QStringList ran;
+    ProgressThreadDialog::whenIdle(&context, [&ran]() { ran << QStringLiteral("idle"); });
+    QVERIFY(ran.isEmpty());
+    QCoreApplication::processEvents();
+    QCOMPARE(ran, QStringList{QStringLiteral("idle")});
+    ran.clear();
+
+    QWidget parent;
+    ProgressThreadDialog runner(MultiProgressDialog::INDIVIDUAL_ONLY, false, &parent);
+    auto *gone = new QObject();
+    std::atomic_bool done{false};
+    QStringList ranDuringJob;
+    whenVisible(runner, [&]() {
+        ProgressThreadDialog::whenIdle(&context, [&ran]() { ran << QStringLiteral("first"); });
+        ProgressThreadDialog::whenIdle(gone, [&ran]() { ran << QStringLiteral("gone"); });
+        ProgressThreadDialog::whenIdle(&context, [&ran]() { ran << QStringLiteral("second"); });
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        delete gone;
+        ranDuringJob = ran;
+        done = true;
+    });
+    runner.runExec([&]() { waitFor([&]() { return done.load(); }, 20000); });
+    QVERIFY(ranDuringJob.isEmpty());
+    QCoreApplication::processEvents();
+    QCOMPARE(ran, (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
 }
 
 QTEST_MAIN(TstProgressRunner)

@@ -23,11 +23,25 @@ extern "C" {
             H5Eclear2(H5E_DEFAULT);                \
     } while (0)
 
+/* Where a read puts the elements of a dataset instead of a new buffer of
+ * its own: allocate(context, size) is called once the rank and the extents
+ * are known (they are already stored in the reader's arguments) and returns
+ * room for size bytes, or null when there is none (reported as "Memory
+ * allocate error."). The room stays the caller's: the tool kit never frees
+ * it, also after a failed read, and leaves *buffer null. Variable-length
+ * strings always come in a buffer of the tool kit's own. */
+typedef struct tlk_read_target {
+    void *(*allocate)(void *context, unsigned long long size);
+    void *context;
+} tlk_read_target;
+
 /* tlk_com_readbin with the cause of a failure: *status (when not null) is
  * TLK_OK, TLK_ERR_DATA_SIZE for a dataset larger than the file can hold or
- * whose size overflows, TLK_ERR_DATA_READ for any other failure. */
+ * whose size overflows, TLK_ERR_DATA_READ for any other failure. With a
+ * target (not null) the elements go where it says. */
 unsigned long long tlk_com_readbin_status(int *rank, hsize_t extents[TLK_MAX_RANK], void **buffer,
-                                          hid_t loc, const char *name, int *status);
+                                          hid_t loc, const char *name, int *status,
+                                          const tlk_read_target *target);
 
 /* The most bytes the open dataset can deliver as elements of type_size
  * bytes: the file's size for data stored in the file itself, what the
@@ -36,7 +50,15 @@ unsigned long long tlk_com_readbin_status(int *rank, hsize_t extents[TLK_MAX_RAN
 unsigned long long tlk_com_readbound(hid_t dataset, size_t type_size);
 
 int tlk_com_readtyped(int code, const char *mismatch_message, int mismatch_code, const char *src,
-                      int *rank, hsize_t extents[TLK_MAX_RANK], void **buffer, hid_t loc, const char *name);
+                      int *rank, hsize_t extents[TLK_MAX_RANK], void **buffer, hid_t loc, const char *name,
+                      const tlk_read_target *target);
+
+/* The typed reader of a type code (tlk_com_readi1s to tlk_com_readr8 and
+ * tlk_com_readstruct, with their messages and source locations), reading
+ * into target when it is not null. TLK_ERR_NO_TYPE, without a message, for
+ * a code that has no reader. */
+int tlk_com_readcode(int code, int *rank, hsize_t extents[TLK_MAX_RANK], void **buffer, hid_t loc,
+                     const char *name, const tlk_read_target *target);
 
 int tlk_ftscai_readvalue(void *value, size_t element_size, hid_t loc, const char *name, int index,
                          int (*reader)(int *, hsize_t *, void **, hid_t, const char *),

@@ -91,13 +91,15 @@ static unsigned long long read_vlen_strings(void **buffer, hid_t dataset, hid_t 
 unsigned long long tlk_com_readbin(int *rank, hsize_t extents[TLK_MAX_RANK], void **buffer,
                                    hid_t loc, const char *name)
 {
-    return tlk_com_readbin_status(rank, extents, buffer, loc, name, NULL);
+    return tlk_com_readbin_status(rank, extents, buffer, loc, name, NULL, NULL);
 }
 
-/* Reads a whole dataset into a new buffer in its file datatype. Returns the
- * buffer's size in bytes, 0 on every failure, with its cause in *status. */
+/* Reads a whole dataset into a new buffer (or the target's room) in its file
+ * datatype. Returns the buffer's size in bytes, 0 on every failure, with its
+ * cause in *status. */
 unsigned long long tlk_com_readbin_status(int *rank, hsize_t extents[TLK_MAX_RANK], void **buffer,
-                                          hid_t loc, const char *name, int *status)
+                                          hid_t loc, const char *name, int *status,
+                                          const tlk_read_target *target)
 {
     hid_t dataset;
     hid_t space;
@@ -230,7 +232,12 @@ unsigned long long tlk_com_readbin_status(int *rank, hsize_t extents[TLK_MAX_RAN
         return size;
     }
 
-    data = (size_t)size == size ? malloc((size_t)size) : NULL;
+    if ((size_t)size != size)
+        data = NULL;
+    else if (target != NULL)
+        data = target->allocate(target->context, size);
+    else
+        data = malloc((size_t)size);
     if (data == NULL) {
         TLK_REPORT(name, TLK_MSG_MEMORY);
         H5Tclose(datatype);
@@ -239,11 +246,13 @@ unsigned long long tlk_com_readbin_status(int *rank, hsize_t extents[TLK_MAX_RAN
     TLK_H5_QUIET(read_status, H5Dread(dataset, datatype, H5S_ALL, H5S_ALL, H5P_DEFAULT, data));
     if (read_status < 0) {
         TLK_REPORT(name, "H5Dread error.");
-        free(data);
+        if (target == NULL)
+            free(data);
         H5Tclose(datatype);
         goto fail_space;
     }
-    *buffer = data;
+    if (target == NULL)
+        *buffer = data;
     H5Tclose(datatype);
     H5Sclose(space);
     H5Dclose(dataset);

@@ -29,7 +29,7 @@ int tlk_com_readchar(int *rank, hsize_t extents[TLK_MAX_RANK], int *length, char
         TLK_REPORT(name, TLK_MSG_TYPE_MATCH);
         return TLK_ERR_TYPE_MATCH;
     }
-    size = tlk_com_readbin_status(rank, extents, &raw, loc, name, &status);
+    size = tlk_com_readbin_status(rank, extents, &raw, loc, name, &status, NULL);
     if (size == 0) {
         free(raw);
         TLK_REPORT(name, TLK_MSG_DATA_READ);

@@ -4,6 +4,5 @@
 /* Reads a whole dataset of type code 203 in its file byte order. */
 int tlk_com_readi2s(int *rank, hsize_t extents[TLK_MAX_RANK], void **buffer, hid_t loc, const char *name)
 {
-    return tlk_com_readtyped(TLK_TYPE_I2S, TLK_MSG_TYPE_MATCH, TLK_ERR_TYPE_MATCH, "../tlk/src/tlk_com_readi2s",
-                             rank, extents, buffer, loc, name);
+    return tlk_com_readcode(TLK_TYPE_I2S, rank, extents, buffer, loc, name, NULL);
 }

@@ -5,6 +5,5 @@
  * their file layout. */
 int tlk_com_readstruct(int *rank, hsize_t extents[TLK_MAX_RANK], void **buffer, hid_t loc, const char *name)
 {
-    return tlk_com_readtyped(TLK_TYPE_COMPOUND, TLK_MSG_NOT_COMPOUND, TLK_ERR_NOT_COMPOUND,
-                             "../tlk/src/tlk_com_readstruct", rank, extents, buffer, loc, name);
+    return tlk_com_readcode(TLK_TYPE_COMPOUND, rank, extents, buffer, loc, name, NULL);
 }

@@ -49,6 +49,10 @@ const Scene kScenes[] = {
     {"more", "20110214", 404, 31, -18.0, -36.0, 114.0, 136.0},
 };
 
+// The distance in degrees between neighbouring pixels of the first
+// satellite's imager scenes, along a line and from line to line.
+constexpr double kPixelStepDeg = 0.05;
+
 // A smooth field between 0 and 1 over a swath position (u, v in 0..1).
 double wave(double u, double v, double phase)
 {
@@ -419,9 +423,12 @@ int main(int argc, char *argv[])
             err << "cannot create " << dir << "\n";
             return 1;
         }
+        // One pixel every 0.05 degree each way, finer than the grid
+        // interval of the shipped settings (0.1), as in a real scene, so that
+        // every lookup cell inside the scene holds pixels.
         Fixture::T1L1BCAIProduct p;
-        p.pixels = 180;
-        p.lines = 160;
+        p.pixels = int(std::lround((s.east - s.west) / kPixelStepDeg)) + 1;
+        p.lines = int(std::lround((s.north - s.south) / kPixelStepDeg)) + 1;
         p.north = s.north;
         p.south = s.south;
         p.west = s.west;

@@ -35,6 +35,38 @@ int CAI2_CalcGeolocation(const CAI2SensorParameter *param, const double *lineTim
                          int start_pixel, int end_pixel, int start_line, int end_line,
                          double *latlon, int geo_data_num_pixels_per_line, int geo_data_num_lines);
 
+/* Runs job(jobContext, first, last) over ranges that together cover the
+ * lines [first, last) once each, as many at a time as it has threads, and
+ * returns when every range has run. The ranges write nothing in common and
+ * call no HDF5 function. */
+typedef void (*CAI2_LineJob)(void *jobContext, int first, int last);
+typedef struct CAI2_LineRunner {
+    void (*run)(void *runnerContext, int first, int last, CAI2_LineJob job, void *jobContext);
+    void *context;
+} CAI2_LineRunner;
+
+/* tlk_cai2_geocalc with the latitude of a cell at lat[cell * stride] and its
+ * longitude at lon[cell * stride] (tlk_cai2_geocalc's array is lat = latlon,
+ * lon = latlon + 1, stride 2), and the lines computed by runner (one after
+ * the other when it is null). The product's datasets are read once, on the
+ * calling thread; the results, the messages and their order are those of
+ * tlk_cai2_geocalc, except that after a failure cells of lines after the
+ * failing one may have been written too. */
+int tlk_cai2_geocalc_into(hid_t file, const char *parameterDirectory, int band, int start_pixel,
+                          int end_pixel, int start_line, int end_line, double *lat, double *lon,
+                          int stride, int geo_data_num_pixels_per_line, int geo_data_num_lines,
+                          const CAI2_LineRunner *runner);
+
+/* CAI2_CalcGeolocation into separate latitude and longitude cells (see
+ * tlk_cai2_geocalc_into), the lines computed by runner. */
+int CAI2_CalcGeolocationInto(const CAI2SensorParameter *param, const double *lineTimes, int lineCount,
+                             const double *sampleTimes, int sampleCount,
+                             const SVector *samplePositions, const SVector *sampleVelocities,
+                             const SMatrix *sampleMatrices, int band, int start_pixel, int end_pixel,
+                             int start_line, int end_line, double *lat, double *lon, int stride,
+                             int geo_data_num_pixels_per_line, int geo_data_num_lines,
+                             const CAI2_LineRunner *runner);
+
 /* The samples first..last (window of them) around time t; first = last when
  * t lies outside the sample times. 0, or -1 when the series is too short. */
 int CAI2_SearchPoint(const double *times, int count, int *first, int *last, int window, double t);
