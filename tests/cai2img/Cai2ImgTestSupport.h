@@ -17,6 +17,7 @@
 #include "ProgressRun.h"
 
 #include <QDir>
+#include <QMap>
 #include <QFileInfo>
 #include <QtTest>
 
@@ -104,6 +105,22 @@ inline QMap<QString, QByteArray> filesOf(const QString &dir)
         out.insert(name, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("unreadable"));
     }
     return out;
+}
+
+// The image files a record of a product writes when it reads it, with its
+// storage directory removed afterwards, so that the same product may be
+// read again in another layout; empty (and a warning) when it could not be
+// read.
+template <typename R>
+QMap<QString, QByteArray> imagesRead(std::unique_ptr<R> r)
+{
+    if (!r || readProduct(*r).result != 0) {
+        qWarning() << "the product as written is not read";
+        return {};
+    }
+    const QMap<QString, QByteArray> images = filesOf(r->storagePath);
+    QDir(r->storagePath).removeRecursively();
+    return images;
 }
 
 inline QStringList entries(const QString &dir)

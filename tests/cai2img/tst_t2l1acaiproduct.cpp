@@ -383,15 +383,8 @@ void TstT2L1ACAIProduct::layoutsOfTheBandImages()
     QFETCH(QStringList, flat);
     QFETCH(QStringList, transposed);
     QFETCH(int, result);
-    QMap<QString, QByteArray> written;
-    {
-        auto plain = record(13, product());
-        QVERIFY(plain);
-        QCOMPARE(readProduct(*plain).result, 0);
-        written = filesOf(plain->storagePath);
-        QCOMPARE(written.size(), 5);
-        QVERIFY(QDir(plain->storagePath).removeRecursively());
-    }
+    const QMap<QString, QByteArray> written = imagesRead(record(13, product()));
+    QCOMPARE(written.size(), 5);
     Fixture::T2L1ACAIProduct p = product();
     for (const QString &f : flat)
         p.edits.flat.insert(f);

@@ -369,14 +369,8 @@ void TstT2L1BCAIProduct::countsMustAgreeWithTheLists()
     QFETCH(QStringList, flat);
     QFETCH(int, result);
     // The images of the product as written.
-    QMap<QString, QByteArray> written;
-    {
-        auto plain = record();
-        QVERIFY(plain);
-        QCOMPARE(readProduct(*plain).result, 0);
-        written = filesOf(plain->storagePath);
-        QVERIFY(QDir(plain->storagePath).removeRecursively());
-    }
+    const QMap<QString, QByteArray> written = imagesRead(record());
+    QVERIFY(!written.isEmpty());
     Fixture::T2L1BCAIProduct p;
     p.counts = counts;
     for (const QString &t : transposed)

@@ -338,14 +338,8 @@ void TstT2L2CAIAERPProduct::recordsOfTenValuesPerPixel()
 {
     // Ten values per pixel, pixel after pixel: [pixels][10] holds them as
     // well as [lines][pixels][10].
-    QMap<QString, QByteArray> written;
-    {
-        auto plain = record(product());
-        QVERIFY(plain);
-        QCOMPARE(readProduct(*plain).result, 0);
-        written = filesOf(plain->storagePath);
-        QVERIFY(QDir(plain->storagePath).removeRecursively());
-    }
+    const QMap<QString, QByteArray> written = imagesRead(record(product()));
+    QVERIFY(!written.isEmpty());
     Fixture::T2L2AERPProduct p = product();
     for (const char *d : {"/AerosolProperty/aotFine", "/AerosolProperty/aotCoarse", "/AerosolProperty/aotSea"})
         p.edits.pixelRows.insert(d);
@@ -363,14 +357,8 @@ void TstT2L2CAIAERPProduct::countsMustAgreeWithTheLists()
     QFETCH(QStringList, flat);
     QFETCH(int, result);
     // The images of the product as written.
-    QMap<QString, QByteArray> written;
-    {
-        auto plain = record(product());
-        QVERIFY(plain);
-        QCOMPARE(readProduct(*plain).result, 0);
-        written = filesOf(plain->storagePath);
-        QVERIFY(QDir(plain->storagePath).removeRecursively());
-    }
+    const QMap<QString, QByteArray> written = imagesRead(record(product()));
+    QVERIFY(!written.isEmpty());
     Fixture::T2L2AERPProduct p = product();
     // The counts as the file gives them; the lists stay 3 lines of 4.
     p.counts = {{"/FrameAttribute/numPixel", pixels}, {"/FrameAttribute/numLine", lines}};

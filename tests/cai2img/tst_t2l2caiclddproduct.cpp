@@ -370,14 +370,8 @@ void TstT2L2CAICLDDProduct::positionsMustAgreeWithTheCounts()
     QFETCH(QStringList, flat);
     QFETCH(int, result);
     // The images of the product as written.
-    QMap<QString, QByteArray> written;
-    {
-        auto plain = record(product());
-        QVERIFY(plain);
-        QCOMPARE(readProduct(*plain).result, 0);
-        written = filesOf(plain->storagePath);
-        QVERIFY(QDir(plain->storagePath).removeRecursively());
-    }
+    const QMap<QString, QByteArray> written = imagesRead(record(product()));
+    QVERIFY(!written.isEmpty());
     Fixture::T2L2CLDDProduct p = product();
     p.counts = counts;
     for (const QString &t : transposed)

@@ -2,9 +2,12 @@
 // one nearest-sample resampling and one image write per image would give,
 // whatever the source of its values and positions; positions shared by
 // consecutive rows are made once; counts, layers, the two-phase mode, cancels
-// and failed writes behave as the product classes rely on.
+// and failed writes behave as the product classes rely on; and the runner's
+// own checks of position counts and lookup candidates hold whatever a class
+// checked before.
 
 #include "TalirData/GridImageWriter.h"
+#include "TalirData/GridIndex.h"
 #include "TalirData/ProductInfo.h"
 #include "TalirData/TlkWrapper.h"
 
@@ -186,6 +189,9 @@ private slots:
     void failedWritesHaveTheirOwnCodes();
     void oneWriteInFlight();
     void unusablePositionsPlaceNothing();
+    void positionCountsMustAgree_data();
+    void positionCountsMustAgree();
+    void candidateAtThePositionCount();
 
 private:
     QString m_dir;
@@ -874,6 +880,107 @@ void TstGridTableRunner::unusablePositionsPlaceNothing()
     Fixture::runWithProgress(
         [&](CstmForm::ProgressThreadDialog &d) { result = product.run(-1, {s}, {10.05f}, {10.05f}, 0.1, d); });
     QCOMPARE(result, 0);
+}
+
+// The runner's own check, whatever the class checked before: latitudes
+// and longitudes that differ in number place no sample (a class without its
+// own check would register partly placed samples).
+void TstGridTableRunner::positionCountsMustAgree_data()
+{
+    // Where the row's positions come from, and how many latitudes and
+    // longitudes it has; values as many as latitudes.
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<int>("lats");
+    QTest::addColumn<int>("lons");
+    QTest::addColumn<bool>("twoPhases");
+    for (const char *source : {"shared", "datasets", "doubles", "made"}) {
+        const QByteArray s(source);
+        QTest::newRow(s + ", as many") << QString(source) << 3 << 3 << false;
+        QTest::newRow(s + ", a longitude fewer") << QString(source) << 3 << 2 << false;
+        QTest::newRow(s + ", a latitude fewer") << QString(source) << 2 << 3 << false;
+    }
+    QTest::newRow("shared, a longitude fewer, values read first") << "shared" << 3 << 2 << true;
+}
+
+void TstGridTableRunner::positionCountsMustAgree()
+{
+    QFETCH(QString, source);
+    QFETCH(int, lats);
+    QFETCH(int, lons);
+    QFETCH(bool, twoPhases);
+    QVector<float> lat, lon;
+    for (int i = 0; i < lats; ++i)
+        lat << 10.05f + 5.0f * float(i);
+    for (int i = 0; i < lons; ++i)
+        lon << 20.05f + 5.0f * float(i);
+    const QString path = m_dir + "/positions.h5";
+    {
+        Fixture::H5File f(path);
+        QVERIFY(f.write<float>("/lat", {hsize_t(lats)}, std::vector<float>(lat.begin(), lat.end())));
+        QVERIFY(f.write<float>("/lon", {hsize_t(lons)}, std::vector<float>(lon.begin(), lon.end())));
+        QVERIFY(f.write<double>("/latD", {hsize_t(lats)}, std::vector<double>(lat.begin(), lat.end())));
+        QVERIFY(f.write<double>("/lonD", {hsize_t(lons)}, std::vector<double>(lon.begin(), lon.end())));
+    }
+    GridImageSpec spec;
+    spec.values = [lats](GridValues &v) {
+        v.f32.fill(7.0f, lats);
+        return 0;
+    };
+    spec.fillValues = {-9999.0};
+    spec.outputName = "image.bin";
+    if (source == "datasets") {
+        spec.latDataset = "/lat";
+        spec.lonDataset = "/lon";
+    } else if (source == "doubles") {
+        spec.latDataset = "/latD";
+        spec.lonDataset = "/lonD";
+        spec.doublePositions = true;
+    } else if (source == "made") {
+        spec.positions = [lat, lon](GridPositions &p) {
+            p.lat = lat;
+            p.lon = lon;
+            return 0;
+        };
+    }
+    const hid_t id = fileOpenHdf(path);
+    QVERIFY(id >= 0);
+    TableProduct product;
+    product.storagePath = m_dir + "/storage";
+    GridRunOptions options;
+    options.readAllFirst = twoPhases;
+    const bool shared = source == "shared";
+    int r = 1;
+    Fixture::runWithProgress([&](CstmForm::ProgressThreadDialog &d) {
+        r = product.run(id, {spec}, shared ? lat : QVector<float>(), shared ? lon : QVector<float>(), 0.5, d, options);
+    });
+    fileCloseHdf(id);
+    const bool agree = lats == lons;
+    QCOMPARE(r, agree ? 0 : -300);
+    QCOMPARE(QFileInfo::exists(product.storagePath + "/image.bin"), agree);
+}
+
+void TstGridTableRunner::candidateAtThePositionCount()
+{
+    // A lookup whose cell names the sample one past the positions (index 1
+    // of one position): the cell is refused, the position is not read.
+    const QVector<float> lat{35.05f};
+    const QVector<float> lon{139.05f};
+    LatLonMap map(0.1);
+    map.setLatLon(35.05, 139.05, 1);
+    GridIndex index;
+    index.build(lat, lon, map, 3600, 1800);
+    for (qsizetype p = 0; p < qsizetype(3600) * 1800; ++p)
+        QCOMPARE(index.at(p), GridIndex::NONE);
+    // Beside a sample of its own it is refused all the same.
+    LatLonMap both(0.1);
+    both.setLatLon(35.05, 139.05, 0);
+    both.setLatLon(35.05, 139.05, 1);
+    GridIndex other;
+    other.build(lat, lon, both, 3600, 1800);
+    int chosen = 0;
+    for (qsizetype p = 0; p < qsizetype(3600) * 1800; ++p)
+        chosen += other.at(p) != GridIndex::NONE;
+    QCOMPARE(chosen, 0);
 }
 
 QTEST_MAIN(TstGridTableRunner)
