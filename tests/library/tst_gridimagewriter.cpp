@@ -69,7 +69,7 @@ void TstGridImageWriter::firstFailureIsReported()
             QVector<float> grid(kind == "good" ? 4 : 3600 * 1800, float(i));
             if (kind != "good")
                 for (int k = 0; k < grid.size(); ++k)
-                    grid[k] = float((k * 7919) % 1000);
+                    grid[k] = float((qint64(k) * 7919) % 1000);
             writer.submit(std::move(grid), path);
         }
         result = writer.finish();
