@@ -11,6 +11,7 @@
 #include "StateInfo.h"
 #include "UserAppIni.h"
 #include "ViewColorSetting.h"
+#include "WheelGuard.h"
 
 #include "TalirData/FTSPointDataAccessor.h"
 #include "TalirData/KMLFile.h"
@@ -530,6 +531,8 @@ void MainWindow::viewProdTable(bool toTop)
             for (const QString &item : qAsConst(p->dispItemList))
                 combo->addItem(item);
             combo->setCurrentText(p->dispItem);
+            // The wheel scrolls the table over a combo box not clicked.
+            WheelGuard::protect(combo);
             m_dispItemMapper->setMapping(combo, i);
             m_mappedWidgets.append(combo);
             connect(combo, &QComboBox::textActivated, m_dispItemMapper, QOverload<>::of(&QSignalMapper::map));
