@@ -23,6 +23,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTextEdit>
 #include <QTextDocument>
 #include <QtTest>
 
@@ -44,7 +46,15 @@ QString describe(const QRect &r)
 // Every part of w in view: not cut by the widgets around it.
 bool wholeInView(QWidget *w)
 {
-    return w->isVisible() && w->visibleRegion() == QRegion(w->rect());
+    if (!w->isVisible())
+        return false;
+    for (QWidget *around = w->parentWidget(); around; around = around->parentWidget()) {
+        if (!around->rect().contains(QRect(w->mapTo(around, QPoint(0, 0)), w->size())))
+            return false;
+        if (around->isWindow())
+            break;
+    }
+    return true;
 }
 
 } // namespace
@@ -87,6 +97,8 @@ private slots:
     void newWindowsOnTheParentsScreen();
     void ftsViewerOpensWhereItWas_data();
     void ftsViewerOpensWhereItWas();
+    void deletionQuestionShowsTheNames_data();
+    void deletionQuestionShowsTheNames();
 };
 
 void TstWindowFit::initTestCase()
@@ -347,6 +359,56 @@ void TstWindowFit::ftsViewerOpensWhereItWas()
         QCOMPARE(next->geometry(), left);
     else
         QCOMPARE(next->size(), left.size());
+    QVERIFY(w->close());
+}
+
+void TstWindowFit::deletionQuestionShowsTheNames_data()
+{
+    QTest::addColumn<int>("checked");
+    QTest::newRow("few") << 3;
+    QTest::newRow("many") << MainWindow::kListedItems + 4;
+}
+
+// The deletion question as it shows: every name to go in view at once,
+// under the question or in the opened details area, which scrolls.
+void TstWindowFit::deletionQuestionShowsTheNames()
+{
+    QFETCH(int, checked);
+    std::unique_ptr<MainWindow> w = mainWindowAt(QPoint(200, 100));
+    QVERIFY(w);
+    QStringList names;
+    for (int i = 0; i < checked; ++i) {
+        auto *p = new AppTest::TestProduct(TalirData::T1L1BCAI,
+                                           Fixture::t1l1bcaiFileName(QStringLiteral("20100305"), 200 + i));
+        p->isChecked = true;
+        w->library().GetProductList()->append(p);
+        names << p->fileName;
+    }
+    w->viewProdTable(true);
+    bool looked = false;
+    AppTest::whenShown<QMessageBox>([&](QMessageBox *box) {
+        // Answered No however the looks below end.
+        const std::unique_ptr<QMessageBox, void (*)(QMessageBox *)> answer(
+            box, [](QMessageBox *b) { b->button(QMessageBox::No)->click(); });
+        settle(box);
+        looked = true;
+        shoot(box, QStringLiteral("deletion_question_") + QString::fromLatin1(QTest::currentDataTag()));
+        onScreen(box, "question");
+        auto *details = box->findChild<QTextEdit *>();
+        if (checked <= MainWindow::kListedItems) {
+            QVERIFY(!details);
+            auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"));
+            QVERIFY(label && wholeInView(label));
+            QCOMPARE(label->text(), names.join(QLatin1Char('\n')));
+        } else {
+            QVERIFY(details && wholeInView(details));
+            QCOMPARE(details->toPlainText(), names.join(QLatin1Char('\n')));
+            QVERIFY(details->verticalScrollBar()->maximum() > 0);
+        }
+    });
+    w->findChild<QPushButton *>(QStringLiteral("btnDell"))->click();
+    QVERIFY(looked);
+    QCOMPARE(w->library().GetProductList()->size(), checked);
     QVERIFY(w->close());
 }
 
