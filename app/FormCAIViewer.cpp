@@ -8,6 +8,7 @@
 #include "TalirData/TlkWrapper.h"
 #include "widgets/CaiViewer.h"
 #include "widgets/ProgressThreadDialog.h"
+#include "widgets/WindowPlacement.h"
 
 #include "ui_FormCAIViewer.h"
 
@@ -62,6 +63,7 @@ int FormCAIViewer::critical(const QString &text)
 
 bool FormCAIViewer::SetProduct(TalirData::ProductInfo *product)
 {
+    m_failureReason.clear();
     if (!product)
         return false;
     m_product = product;
@@ -81,9 +83,10 @@ bool FormCAIViewer::SetProduct(TalirData::ProductInfo *product)
     m_rgbColor = colors->*(m_row->composite);
     m_iniRgbColor = m_rgbColor;
     // A composite of the settings file that the product kind cannot show
-    // together is refused before anything is read.
+    // together is refused before anything is read; the caller's one
+    // message about the failure gives the reason.
     if (!m_row->acceptsComposite(m_rgbColor)) {
-        critical(tr("band1～band5 もしくは band6～band10の組み合わせで設定して下さい。"));
+        m_failureReason = tr("band1～band5 もしくは band6～band10の組み合わせで設定して下さい。");
         return false;
     }
     if (!loadProduct(product, m_parent))
@@ -195,6 +198,7 @@ void FormCAIViewer::on_actionSetting_triggered()
     if (m_colorDialog.isHidden()) {
         m_colorDialog.SetColor(m_rgbColor, m_iniRgbColor, m_bandList);
         m_colorDialog.setModal(false);
+        CstmForm::WindowPlacement::place(&m_colorDialog, this);
         m_colorDialog.show();
         m_colorDialog.setFixedSize(m_colorDialog.size());
     }

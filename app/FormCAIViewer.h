@@ -43,9 +43,12 @@ public:
     explicit FormCAIViewer(QWidget *parent = nullptr);
     ~FormCAIViewer() override;
 
-    // Shows the product; false when it cannot be shown (the caller warns
-    // and deletes the viewer).
+    // Shows the product; false when it cannot be shown (the caller warns,
+    // with failureReason() where there is one, and deletes the viewer).
     bool SetProduct(TalirData::ProductInfo *product);
+    // Why the last SetProduct failed, where the product could not be read
+    // for a reason of the settings (empty otherwise).
+    QString failureReason() const { return m_failureReason; }
     // Reads the current composite into the image view under a progress
     // dialog of parent.
     bool loadProduct(TalirData::ProductInfo *product, QWidget *parent);
@@ -106,6 +109,7 @@ private:
     const CaiViewerRow *m_row = nullptr;
     CstmForm::CaiViewer *m_viewer = nullptr;
     bool m_loading = false;
+    QString m_failureReason;
     DialogViewerColor m_colorDialog;
 };
 

@@ -1,5 +1,6 @@
 #include "FormDetailFilter.h"
 
+#include "DocumentOpener.h"
 #include "UserAppIni.h"
 
 #include "ui_FormDetailFilter.h"
@@ -7,7 +8,6 @@
 #include <QGuiApplication>
 
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -18,7 +18,6 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTimer>
-#include <QUrl>
 
 namespace {
 
@@ -117,10 +116,9 @@ void FormDetailFilter::openMapFile(QString path)
         emit sigDetailExecMsgDialog(QMessageBox::Warning, tr("パスマップファイルが存在しません。\n") + path);
         return;
     }
-    // A local file address built from the path itself, so that blanks and
-    // "#" in the name stay part of the file name.
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+    DocumentOpener::open(path, this, [this, path]() {
         emit sigDetailExecMsgDialog(QMessageBox::Warning, tr("パスマップファイルを開くことができませんでした。\n") + path);
+    });
 }
 
 bool FormDetailFilter::eventFilter(QObject *watched, QEvent *event)

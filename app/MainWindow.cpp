@@ -2,6 +2,7 @@
 
 #include "DialogNewProduct.h"
 #include "DialogVersion.h"
+#include "DocumentOpener.h"
 #include "FormCAIViewer.h"
 #include "FormFTSViewer.h"
 #include "FtsPointSource.h"
@@ -11,6 +12,7 @@
 #include "StateInfo.h"
 #include "UserAppIni.h"
 #include "ViewColorSetting.h"
+#include "WheelGuard.h"
 
 #include "TalirData/FTSPointDataAccessor.h"
 #include "TalirData/KMLFile.h"
@@ -21,6 +23,7 @@
 #include "map/PointLayer.h"
 #include "map/TileGrid.h"
 #include "widgets/ProgressThreadDialog.h"
+#include "widgets/WindowPlacement.h"
 
 #include "ui_MainWindow.h"
 
@@ -31,7 +34,6 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QDebug>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -42,7 +44,6 @@
 #include <QScrollBar>
 #include <QSignalMapper>
 #include <QSplitter>
-#include <QUrl>
 #include <QStatusBar>
 
 #include <memory>
@@ -406,10 +407,34 @@ int MainWindow::execMsgDialog(QMessageBox::Icon icon, const QString &text)
     return MessageBoxRunner::exec(box);
 }
 
-bool MainWindow::ask(const QString &text)
+bool MainWindow::ask(const QString &text, const QStringList &items)
 {
     QMessageBox box(QMessageBox::Question, tr("確認"), text, QMessageBox::Yes | QMessageBox::No, this);
+    // The items the question is about, one a line: under the question where
+    // they are few, else in the box's scrolling details area, opened.
+    if (items.size() <= kListedItems) {
+        box.setInformativeText(items.join(QLatin1Char('\n')));
+    } else {
+        box.setDetailedText(items.join(QLatin1Char('\n')));
+        for (QAbstractButton *button : box.buttons()) {
+            if (box.buttonRole(button) == QMessageBox::ActionRole)
+                button->click();
+        }
+    }
     return MessageBoxRunner::exec(box) == QMessageBox::Yes;
+}
+
+QStringList MainWindow::checkedNames() const
+{
+    // In the order the table shows them.
+    QStringList names;
+    for (int row = 0; row < m_proxyModel.rowCount(); ++row) {
+        const int source = m_proxyModel.mapToSource(m_proxyModel.index(row, 0)).row();
+        const TalirData::ProductInfo *p = m_tableModel.productList.value(source);
+        if (p && p->isChecked)
+            names << p->fileName;
+    }
+    return names;
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -441,6 +466,7 @@ void MainWindow::on_actionTerm_triggered()
 void MainWindow::on_actionVersion_triggered()
 {
     DialogVersion dialog(nullptr);
+    CstmForm::WindowPlacement::place(&dialog, this);
     dialog.exec();
 }
 
@@ -533,6 +559,8 @@ void MainWindow::viewProdTable(bool toTop)
             for (const QString &item : qAsConst(p->dispItemList))
                 combo->addItem(item);
             combo->setCurrentText(p->dispItem);
+            // The wheel scrolls the table over a combo box not clicked.
+            WheelGuard::protect(combo);
             m_dispItemMapper->setMapping(combo, i);
             m_mappedWidgets.append(combo);
             connect(combo, &QComboBox::textActivated, m_dispItemMapper, QOverload<>::of(&QSignalMapper::map));
@@ -542,6 +570,11 @@ void MainWindow::viewProdTable(bool toTop)
         if (p->isShowViewerProduct()) {
             auto *button = new QPushButton(p->sensorName.contains(QLatin1String("FTS")) ? tr("グラフ表示")
                                                                                          : tr("画像表示"));
+            // Focus from the keyboard only: a row widget that takes the focus
+            // makes its row current, and the table scrolls a row shown in
+            // part into view, away under the pointer between the press and
+            // the release of a click, which then opens nothing.
+            button->setFocusPolicy(Qt::TabFocus);
             m_btnViewMapper->setMapping(button, i);
             m_mappedWidgets.append(button);
             connect(button, &QPushButton::clicked, m_btnViewMapper, QOverload<>::of(&QSignalMapper::map));
@@ -637,6 +670,7 @@ void MainWindow::on_btnDetail_pressed()
 void MainWindow::on_actionNewProduct_triggered()
 {
     auto *dialog = new DialogNewProduct(nullptr);
+    CstmForm::WindowPlacement::place(dialog, this);
     if (dialog->exec() == QDialog::Accepted && !dialog->fileList.isEmpty()) {
         QVector<bool> flags;
         pickupRegistUpdateFils(flags, dialog->fileList);
@@ -1147,6 +1181,7 @@ void MainWindow::on_actionColorSetting_triggered()
     DialogColorSetting &dialog = colorDialog();
     if (dialog.isHidden()) {
         dialog.setModal(false);
+        CstmForm::WindowPlacement::place(&dialog, this);
         dialog.show();
         dialog.setMapIniFileDataCAI();
         dialog.setMapIniFileDataFTS();
@@ -1191,10 +1226,14 @@ void MainWindow::btnView_clicked(int row)
     if (!p->sensorName.contains(QLatin1String("FTS"))) {
         if (isCAIViewing(p->fileName))
             return;
-        FormCAIViewer *viewer = m_viewers.openCai(p, this);
+        QString reason;
+        FormCAIViewer *viewer = m_viewers.openCai(p, this, &reason);
         if (!viewer) {
-            emit sigExecMsgDialog(QMessageBox::Warning,
-                                  tr("プロダクトファイルの読み込みに失敗しました。\n\n") + p->fileFullName);
+            // One box, with the viewer's reason where it gave one.
+            QString text = tr("プロダクトファイルの読み込みに失敗しました。\n\n") + p->fileFullName;
+            if (!reason.isEmpty())
+                text += QStringLiteral("\n\n") + reason;
+            emit sigExecMsgDialog(QMessageBox::Warning, text);
             return;
         }
         connect(viewer, &FormCAIViewer::closed_CAIViewer, this, &MainWindow::closed_CAIViewer);
@@ -1203,7 +1242,7 @@ void MainWindow::btnView_clicked(int row)
     }
     if (isFtsViewing(p->fileName))
         return;
-    FormFTSViewer *viewer = m_viewers.openFts(p, 0, false);
+    FormFTSViewer *viewer = m_viewers.openFts(p, 0, false, this);
     if (!viewer) {
         emit sigExecMsgDialog(QMessageBox::Warning, tr("観測点がないプロダクトです。\n\n"));
         return;
@@ -1248,7 +1287,7 @@ void MainWindow::viewMenu_triggered()
     if (m_selectedProdIndex < 0 || m_selectedProdIndex >= m_drawnList.size())
         return;
     TalirData::ProductInfo *product = m_drawnList.at(m_selectedProdIndex);
-    FormFTSViewer *viewer = m_viewers.openFts(product, m_selectedPointIndex, true);
+    FormFTSViewer *viewer = m_viewers.openFts(product, m_selectedPointIndex, true, this);
     if (!viewer) {
         emit sigExecMsgDialog(QMessageBox::Warning,
                               tr("プロダクトファイルを正常に読み込めませんでした。\n 再度プロダクトを登録してください。\n\n"));
@@ -1335,7 +1374,7 @@ void MainWindow::on_btnDell_clicked()
                               tr("削除対象のプロダクトが選択されていません。\nプロダクトを選択してください。"));
         return;
     }
-    if (!ask(tr("%1件のプロダクトをライブラリから削除しますが、よろしいでしょうか？").arg(n)))
+    if (!ask(tr("%1件のプロダクトをライブラリから削除しますが、よろしいでしょうか？").arg(n), checkedNames()))
         return;
     for (int i = m_tableModel.productList.size() - 1; i >= 0; --i) {
         if (i >= m_tableModel.productList.size() || !m_tableModel.productList.at(i)->isChecked)
@@ -1365,6 +1404,7 @@ void MainWindow::on_actionManual_triggered()
         emit sigExecMsgDialog(QMessageBox::Warning, tr("取扱説明書が存在しません。\n") + path);
         return;
     }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+    DocumentOpener::open(path, this, [this, path]() {
         emit sigExecMsgDialog(QMessageBox::Warning, tr("取扱説明書を開くことができませんでした。\n") + path);
+    });
 }

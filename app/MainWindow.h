@@ -53,6 +53,10 @@ class MainWindow : public QMainWindow
     Q_DISABLE_COPY(MainWindow)
 
 public:
+    // A question lists at most this many items under its text; more go to
+    // its scrolling details area.
+    static constexpr int kListedItems = 10;
+
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
@@ -187,7 +191,10 @@ private:
         QString asidePath;
     };
 
-    bool ask(const QString &text);
+    // A Yes/No question; items, when given, are listed in the same box.
+    bool ask(const QString &text, const QStringList &items = QStringList());
+    // The file names of the checked table products.
+    QStringList checkedNames() const;
     bool chooseBaseMap();
     bool isUsableMap(int index) const;
     // The group, key and value at which the product settings file failed,

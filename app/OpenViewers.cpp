@@ -6,6 +6,7 @@
 #include "TalirData/ProductInfo.h"
 #include "map/LayersCtrl.h"
 #include "map/PointLayer.h"
+#include "widgets/WindowPlacement.h"
 
 namespace {
 
@@ -44,19 +45,22 @@ OpenViewers::~OpenViewers()
     qDeleteAll(m_cai);
 }
 
-FormCAIViewer *OpenViewers::openCai(TalirData::ProductInfo *product, QWidget *parent)
+FormCAIViewer *OpenViewers::openCai(TalirData::ProductInfo *product, QWidget *parent, QString *reason)
 {
     auto *viewer = new FormCAIViewer(parent);
     if (!viewer->SetProduct(product)) {
+        if (reason)
+            *reason = viewer->failureReason();
         delete viewer;
         return nullptr;
     }
+    CstmForm::WindowPlacement::place(viewer, parent);
     viewer->show();
     m_cai.append(viewer);
     return viewer;
 }
 
-FormFTSViewer *OpenViewers::openFts(TalirData::ProductInfo *product, int row, bool fromMap)
+FormFTSViewer *OpenViewers::openFts(TalirData::ProductInfo *product, int row, bool fromMap, const QWidget *owner)
 {
     auto *viewer = new FormFTSViewer(nullptr);
     viewer->restoreGeometry(m_ftsGeometry);
@@ -65,6 +69,7 @@ FormFTSViewer *OpenViewers::openFts(TalirData::ProductInfo *product, int row, bo
         delete viewer;
         return nullptr;
     }
+    CstmForm::WindowPlacement::place(viewer, owner);
     viewer->show();
     if (!fromMap)
         m_fts.append(viewer);

@@ -31,12 +31,13 @@ public:
     OpenViewers(const OpenViewers &) = delete;
     OpenViewers &operator=(const OpenViewers &) = delete;
 
-    // A new CAI viewer of the product, shown; null (nothing kept) when the
-    // product could not be shown.
-    FormCAIViewer *openCai(TalirData::ProductInfo *product, QWidget *parent);
+    // A new CAI viewer of the product, shown on the screen of parent; null
+    // (nothing kept) when the product could not be shown, with the
+    // viewer's reason, where it gave one, in reason.
+    FormCAIViewer *openCai(TalirData::ProductInfo *product, QWidget *parent, QString *reason = nullptr);
     // A new FTS viewer at row of the product, shown with the saved
-    // geometry; null when it shows nothing.
-    FormFTSViewer *openFts(TalirData::ProductInfo *product, int row, bool fromMap);
+    // geometry on the screen of owner; null when it shows nothing.
+    FormFTSViewer *openFts(TalirData::ProductInfo *product, int row, bool fromMap, const QWidget *owner);
 
     // Whether a viewer of the file is open; it is raised.
     bool raiseCai(const QString &fileName);

@@ -4,6 +4,7 @@
 
 #include "widgets/DialogColorValSetting.h"
 #include "widgets/FormPaletteImage.h"
+#include "widgets/WindowPlacement.h"
 
 namespace CstmForm {
 
@@ -59,6 +60,7 @@ void FormColorPaletteSetting::on_btnEdit_clicked()
 {
     DialogColorValSetting dialog;
     dialog.SetVal(ui->lblMin->text().toDouble(), ui->lblMax->text().toDouble());
+    WindowPlacement::place(&dialog, window());
     if (dialog.exec() != QDialog::Accepted)
         return;
     ui->lblMin->setText(dialog.GetMinVal());

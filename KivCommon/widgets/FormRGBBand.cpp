@@ -3,6 +3,7 @@
 #include "ui_FormRGBBand.h"
 
 #include "widgets/DialogColorValSetting.h"
+#include "widgets/WindowPlacement.h"
 
 #include <cmath>
 #include <limits>
@@ -62,6 +63,26 @@ FormRGBBand::FormRGBBand(QWidget *parent)
 FormRGBBand::~FormRGBBand()
 {
     delete ui;
+}
+
+QSize FormRGBBand::minimumSizeHint() const
+{
+    QRect taken;
+    for (const QWidget *child : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        // Before the form is first shown every child counts as hidden;
+        // only one hidden on purpose takes no room.
+        const bool hiddenOnPurpose = child->isHidden() && child->testAttribute(Qt::WA_WState_ExplicitShowHide);
+        if (!child->isWindow() && !hiddenOnPurpose)
+            taken |= child->geometry();
+    }
+    if (taken.isEmpty())
+        return QWidget::minimumSizeHint();
+    return QSize(taken.right() + 1, taken.bottom() + 1);
+}
+
+QSize FormRGBBand::sizeHint() const
+{
+    return minimumSizeHint();
 }
 
 void FormRGBBand::SetBandList(QStringList bands)
@@ -145,6 +166,7 @@ void FormRGBBand::editRange(QLabel *minLabel, QLabel *maxLabel)
 {
     DialogColorValSetting dialog;
     dialog.SetVal(minLabel->text().toDouble(), maxLabel->text().toDouble());
+    WindowPlacement::place(&dialog, window());
     if (dialog.exec() != QDialog::Accepted)
         return;
     minLabel->setText(dialog.GetMinVal());

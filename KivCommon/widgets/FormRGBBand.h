@@ -33,6 +33,11 @@ public:
     tag_RGBColor GetBandFromForm() const;
     bool CheckVal() const;
 
+    // The rows stand at fixed places: a layout that holds the form gives it
+    // at least the room they take, so that no row is cut.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 private slots:
     void on_btnDefault_clicked();
     void on_btnEditR_clicked();

@@ -7,6 +7,7 @@
 // and a message box handler that records every box and answers questions
 // from a script.
 
+#include "AppEntry.h"
 #include "DialogNewProduct.h"
 #include "MainWindow.h"
 #include "MapColorSetting.h"
@@ -31,7 +32,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QTimer>
 #include <QWindow>
 #include <QDir>
@@ -177,6 +180,26 @@ inline std::unique_ptr<MainWindow> startShown()
     return w;
 }
 
+// Prepares the application as the program does, in the IPA Gothic font of
+// a Japanese desktop; false when that font is not installed.
+inline bool prepareJapaneseDesktop()
+{
+    AppEntry::prepareApplication();
+    QFont font = QApplication::font();
+    font.setFamily(QStringLiteral("IPAGothic"));
+    QApplication::setFont(font);
+    return QFontInfo(font).family() == QStringLiteral("IPAGothic");
+}
+
+// Saves a picture of w, or of the whole screen when w is null, as
+// dir/name.png.
+inline bool savePicture(QWidget *w, const QString &dir, const QString &name)
+{
+    QCoreApplication::processEvents();
+    const QPixmap picture = w ? w->grab() : QGuiApplication::primaryScreen()->grabWindow(0);
+    return picture.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
 // With PLUMAR_SCREENSHOT_DIR set, saves the widget as name.png there (run
 // under Xvfb to see what a person sees).
 inline void saveScreenshot(QWidget &w, const QString &name)
@@ -222,6 +245,10 @@ public:
         QMessageBox::Icon icon;
         QString title;
         QString text;
+        QString informative;
+        QString detailed;
+        // Whether the details area opens with the box.
+        bool detailsOpen;
     };
     struct Answer {
         QMessageBox::StandardButton button;
@@ -231,7 +258,9 @@ public:
     BoxRecorder()
     {
         MessageBoxRunner::setHandler([this](QMessageBox &box) {
-            boxes.append(Box{box.icon(), box.windowTitle(), box.text()});
+            const QTextEdit *details = box.findChild<QTextEdit *>();
+            boxes.append(Box{box.icon(), box.windowTitle(), box.text(), box.informativeText(), box.detailedText(),
+                             details && !details->isHidden()});
             if (box.icon() != QMessageBox::Question)
                 return int(QMessageBox::Ok);
             const Answer a = answers.isEmpty() ? Answer{QMessageBox::No, false} : answers.dequeue();

@@ -49,6 +49,30 @@ inline Fixture::T1L1BCAIProduct knownType1()
     return p;
 }
 
+// A type-1 product of 320 x 240 pixels to look at: rings about the centre,
+// a different phase per band.
+inline Fixture::T1L1BCAIProduct ringsType1()
+{
+    Fixture::T1L1BCAIProduct p;
+    p.pixels = 320;
+    p.lines = 240;
+    p.radiance = [](int band, int i) {
+        const double x = i % 320 - 160.0, y = i / 320 - 120.0;
+        return float(75.0 + 70.0 * std::sin(std::sqrt(x * x + y * y) / 12.0 + band * 1.3));
+    };
+    return p;
+}
+
+// A viewer colour setting file whose CAI-2 L1B composite mixes the bands
+// of the two views (3, 4 and 6), the others as shipped.
+inline QByteArray mixedViewsViewerColours()
+{
+    return "[TRB0]\nRGB_R=\"3,0,150\"\nRGB_G=\"2,0,150\"\nRGB_B=\"1,0,150\"\n"
+           "[CAI2L1AF]\nRGB_R=\"3,0,1\"\nRGB_G=\"2,0,1\"\nRGB_B=\"1,0,1\"\n"
+           "[CAI2L1AB]\nRGB_R=\"8,0,1\"\nRGB_G=\"7,0,1\"\nRGB_B=\"6,0,1\"\n"
+           "[CAI2L1B]\nRGB_R=\"3,0,150\"\nRGB_G=\"4,0,150\"\nRGB_B=\"6,0,150\"\n";
+}
+
 // Writes a type-1 product file and registers it (by link) in the library;
 // the record, or null.
 inline TalirData::ProductInfo *registerType1(TalirData::ProductMng &library, const QString &path,

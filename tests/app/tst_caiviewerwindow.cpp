@@ -348,14 +348,12 @@ void TstCaiViewerWindow::typeTable()
 }
 
 // A type-19 composite of the settings file that mixes the views is refused
-// before anything is read.
+// before anything is read; the viewer shows no box of its own then, but
+// gives the reason to the main window's one message.
 void TstCaiViewerWindow::mixedViewsRefused()
 {
     QVERIFY(AppTest::writeText(base() + QStringLiteral("/config/viewerColorSetting.ini"),
-                               "[TRB0]\nRGB_R=\"3,0,150\"\nRGB_G=\"2,0,150\"\nRGB_B=\"1,0,150\"\n"
-                               "[CAI2L1AF]\nRGB_R=\"3,0,1\"\nRGB_G=\"2,0,1\"\nRGB_B=\"1,0,1\"\n"
-                               "[CAI2L1AB]\nRGB_R=\"8,0,1\"\nRGB_G=\"7,0,1\"\nRGB_B=\"6,0,1\"\n"
-                               "[CAI2L1B]\nRGB_R=\"3,0,150\"\nRGB_G=\"4,0,150\"\nRGB_B=\"6,0,150\"\n"));
+                               ViewerTest::mixedViewsViewerColours()));
     AppTest::resetSettings();
     AppTest::TestProduct product(TalirData::T2L1BCAI, QStringLiteral("cai2l1b.h5"));
     product.fileFullName = productPath();
@@ -363,14 +361,15 @@ void TstCaiViewerWindow::mixedViewsRefused()
     DebugLines debug;
     FormCAIViewer v;
     QVERIFY(!v.SetProduct(&product));
-    QCOMPARE(boxes.texts(), QStringList{kCombination});
-    QCOMPARE(boxes.boxes.at(0).title, QStringLiteral("異常"));
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(v.failureReason(), kCombination);
     QVERIFY(!debug.contains(QStringLiteral("dynamic_cast")));
     QVERIFY(!debug.contains(QStringLiteral("open")));
 
-    // Applying such a composite is refused the same way.
+    // Applying such a composite is refused with the viewer's own box.
     v.on_ColorChanged(composite(2, 3, 7));
-    QCOMPARE(boxes.texts(), (QStringList{kCombination, kCombination}));
+    QCOMPARE(boxes.texts(), QStringList{kCombination});
+    QCOMPARE(boxes.boxes.at(0).title, QStringLiteral("異常"));
     QCOMPARE(v.currentComposite().B.band, 6);
 }
 

@@ -2,11 +2,13 @@
 // the pass-map buttons.
 
 #include "AppTestSupport.h"
+#include "DocumentOpener.h"
 #include "FormDetailFilter.h"
+
+#include "StandInOpener.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
-#include <QDesktopServices>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,16 +25,6 @@ QDateTime at(int y, int mo, int d, int h, int mi, int s)
 }
 
 } // namespace
-
-// Stands in for the desktop: receives the addresses given to openUrl.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls << url; }
-};
 
 class TestDetailFilter : public QObject
 {
@@ -82,6 +74,7 @@ private slots:
     void popupGeometry_data();
     void popupGeometry();
     void passMapMissingWarns();
+    void passMapOpensTheNamedFile_data();
     void passMapOpensTheNamedFile();
 };
 
@@ -260,21 +253,50 @@ void TestDetailFilter::passMapMissingWarns()
     QCOMPARE(spy.at(0).at(1).toString(), QStringLiteral("パスマップファイルが存在しません。\n") + path);
 }
 
-// A name with a blank and a "#" still reaches the desktop as that file.
+void TestDetailFilter::passMapOpensTheNamedFile_data()
+{
+    QTest::addColumn<int>("exitCode"); // of the stand-in opener; kNone: no opener at all
+    QTest::addColumn<bool>("warned");
+    QTest::newRow("opened") << 0 << false;
+    // xdg-open without an application for the file: "no method available".
+    QTest::newRow("no application to open it") << 3 << true;
+    QTest::newRow("no opener on the path") << int(Fixture::StandInOpener::kNone) << true;
+}
+
+// A name with a blank and a "#" still reaches the desktop's opener as that
+// file; an opener that fails gives the warning, one that ends well none.
 void TestDetailFilter::passMapOpensTheNamedFile()
 {
+    QFETCH(int, exitCode);
+    QFETCH(bool, warned);
     const QString path = QStringLiteral(TEST_BUILD_DIR "/pass map #2.pdf");
     QVERIFY(AppTest::writeText(path, "%PDF-1.4\n"));
-    UrlCatcher catcher;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+    Fixture::StandInOpener opener(exitCode);
+    QVERIFY(opener.isValid());
     FormDetailFilter f;
     QSignalSpy spy(&f, &FormDetailFilter::sigDetailExecMsgDialog);
     f.openMapFile(path);
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     QCOMPARE(spy.count(), 0);
-    QCOMPARE(catcher.urls.size(), 1);
-    QVERIFY(catcher.urls.at(0).isLocalFile());
-    QCOMPARE(catcher.urls.at(0).toLocalFile(), path);
+    auto *running = f.findChild<DocumentOpener *>();
+    QVERIFY(running);
+    QSignalSpy finished(running, &DocumentOpener::finished);
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(finished.at(0).at(0).toBool(), !warned);
+    QCoreApplication::processEvents();
+    if (warned) {
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(0).value<QMessageBox::Icon>(), QMessageBox::Warning);
+        QCOMPARE(spy.at(0).at(1).toString(), QStringLiteral("パスマップファイルを開くことができませんでした。\n") + path);
+    } else {
+        QCOMPARE(spy.count(), 0);
+    }
+    if (exitCode != Fixture::StandInOpener::kNone) {
+        QCOMPARE(opener.calls().size(), 1);
+        const QUrl url(opener.calls().at(0), QUrl::StrictMode);
+        QVERIFY(url.isLocalFile());
+        QCOMPARE(url.toLocalFile(), path);
+    }
+    QTRY_VERIFY(!f.findChild<DocumentOpener *>());
 }
 
 QTEST_MAIN(TestDetailFilter)

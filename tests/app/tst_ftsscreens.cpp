@@ -33,11 +33,7 @@ private:
             qWarning() << "not exposed:" << w;
         QTest::qWait(150);
     }
-    void shoot(QWidget *w, const QString &name)
-    {
-        QCoreApplication::processEvents();
-        QVERIFY(w->grab().save(screens() + QLatin1Char('/') + name + QStringLiteral(".png")));
-    }
+    void shoot(QWidget *w, const QString &name) { QVERIFY(AppTest::savePicture(w, screens(), name)); }
     // A click through the window system at a widget's position.
     static void windowClick(QWidget *w, Qt::MouseButton button, QPoint at)
     {

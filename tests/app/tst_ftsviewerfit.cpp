@@ -5,7 +5,6 @@
 // table shows whole columns, and the plots stay usable without camera
 // pictures. Pictures of each window are written to TEST_BUILD_DIR/screens.
 
-#include "AppEntry.h"
 #include "FormFTSViewer.h"
 #include "PlotWidget.h"
 #include "FtsRoadSupport.h"
@@ -73,11 +72,7 @@ private slots:
 
 void TstFtsViewerFit::initTestCase()
 {
-    AppEntry::prepareApplication();
-    QFont font = QApplication::font();
-    font.setFamily(QStringLiteral("IPAGothic"));
-    QApplication::setFont(font);
-    QVERIFY2(QFontInfo(font).family() == QStringLiteral("IPAGothic"), "the IPA fonts are installed");
+    QVERIFY2(AppTest::prepareJapaneseDesktop(), "the IPA fonts are installed");
     QVERIFY(QDir().mkpath(screens()));
     QVERIFY(AppTest::makeBaseDir(dir() + QStringLiteral("/base"),
                                  AppTest::testUserAppIni(QStringLiteral("[PlotData]\nxtitle=波数 [cm-1]\nytitle=輝度\n"

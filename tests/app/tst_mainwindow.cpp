@@ -6,6 +6,7 @@
 #include "AppEntry.h"
 #include "AppTestSupport.h"
 #include "MainWindow.h"
+#include "WheelGuard.h"
 
 #include "GridImageFixture.h"
 #include "ProductSettingFixture.h"
@@ -28,7 +29,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
@@ -43,6 +47,23 @@ using TalirData::ProductType;
 namespace {
 
 const QString kAbort = QStringLiteral("を正しく読みこめませんでした。\n アプリケーションを中断します。\n\n");
+
+// One notch of the mouse wheel at `at` in w, as the window system delivers
+// it: a spontaneous event to w's window, which hands it to the widget under
+// the pointer, from where it travels up to a widget that takes it. Down is
+// towards the user (the view scrolls on).
+void wheelNotch(QWidget *w, QPoint at, bool down = true)
+{
+    QWidget *top = w->window();
+    const QPoint local = w->mapTo(top, at);
+    QWheelEvent wheel(QPointF(local), QPointF(top->mapToGlobal(local)), QPoint(), QPoint(0, down ? -120 : 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    // Sent without the road of sendEvent, which would make it one of the
+    // program's own.
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    qApp->notify(top->windowHandle(), &wheel);
+    QCoreApplication::processEvents();
+}
 
 // Counts the paint events a widget receives.
 class PaintCounter : public QObject
@@ -111,6 +132,9 @@ private slots:
     void filters();
     void periodAndPathFilters();
     void tableSelectorsAndButtons();
+    void wheelOverTableScrolls();
+    void wheelGuard_data();
+    void wheelGuard();
     void selectAll();
     void registrationMessages_data();
     void registrationMessages();
@@ -447,6 +471,130 @@ void TestMainWindow::tableSelectorsAndButtons()
     QCOMPARE(cld->dispItem, QStringLiteral("test3"));
     Q_UNUSED(cai)
     Q_UNUSED(fts)
+}
+
+// The wheel over the table's display item boxes scrolls the table and
+// changes no product's display item, wherever the pointer passes; a box
+// the user has clicked takes the wheel itself.
+void TestMainWindow::wheelOverTableScrolls()
+{
+    auto w = start();
+    QVERIFY(w);
+    QStringList layers;
+    for (int i = 1; i <= 10; ++i)
+        layers << QStringLiteral("リトリーバル層%1").arg(i);
+    QVector<TestProduct *> products;
+    for (int i = 0; i < 40; ++i) {
+        auto *p = addProduct(*w, TalirData::T2L2FTSSWIR_SWPR, "TALIR2", "FTS2", QStringLiteral("p%1").arg(i, 2, 10, QLatin1Char('0')));
+        p->dispItemList = layers.toVector();
+        p->dispItem = layers.at(0);
+        products << p;
+    }
+    w->viewProdTable(true);
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    QTableView *view = child<QTableView>(*w, "listTableView");
+    QScrollBar *bar = view->verticalScrollBar();
+    QVERIFY(bar->maximum() > 3);
+    const auto combo = [&](int row) {
+        return qobject_cast<QComboBox *>(view->indexWidget(view->model()->index(row, ProductListView::COL_DISPITEM)));
+    };
+    QVERIFY(combo(0));
+    QVERIFY(!combo(0)->hasFocus());
+    // The display item column in view.
+    view->scrollTo(view->model()->index(0, ProductListView::COL_DISPITEM));
+    QCOMPARE(bar->value(), 0);
+    QCoreApplication::processEvents();
+
+    // The pointer stays where it is while the rows pass under it.
+    const QPoint at = combo(0)->mapTo(view->viewport(), combo(0)->rect().center());
+    for (int notch = 1; notch <= 3; ++notch) {
+        const int before = bar->value();
+        QWidget *under = view->viewport()->childAt(at);
+        QVERIFY(qobject_cast<QComboBox *>(under) || (under && qobject_cast<QComboBox *>(under->parentWidget())));
+        wheelNotch(view->viewport(), at);
+        QVERIFY2(bar->value() > before, qPrintable(QStringLiteral("notch %1").arg(notch)));
+    }
+    for (int row = 0; row < products.size(); ++row) {
+        QCOMPARE(combo(row)->currentText(), layers.at(0));
+        QCOMPARE(products.at(row)->dispItem, layers.at(0));
+    }
+
+    // Clicked, a box turns with the wheel and tells its product; the table
+    // stays.
+    QComboBox *picked = combo(bar->value());
+    QVERIFY(picked);
+    picked->setFocus(Qt::MouseFocusReason);
+    QVERIFY(picked->hasFocus());
+    const int row = bar->value();
+    const int before = bar->value();
+    wheelNotch(picked, picked->rect().center());
+    QCOMPARE(bar->value(), before);
+    QCOMPARE(picked->currentText(), layers.at(1));
+    QCOMPARE(products.at(row)->dispItem, layers.at(1));
+    w->close();
+}
+
+void TestMainWindow::wheelGuard_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("focused");
+    for (const char *kind : {"combo box", "spin box", "date field"}) {
+        QTest::addRow("%s, not clicked", kind) << QString::fromLatin1(kind) << false;
+        QTest::addRow("%s, clicked", kind) << QString::fromLatin1(kind) << true;
+    }
+}
+
+// Any guarded box in a scrolling view: without the focus the wheel scrolls
+// the view and leaves the value; with it the value turns.
+void TestMainWindow::wheelGuard()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, focused);
+    QScrollArea area;
+    auto *page = new QWidget;
+    page->setFixedSize(300, 2000);
+    QWidget *box = nullptr;
+    const auto value = [&]() -> QString {
+        if (auto *c = qobject_cast<QComboBox *>(box))
+            return c->currentText();
+        if (auto *d = qobject_cast<QDateTimeEdit *>(box))
+            return d->dateTime().toString(Qt::ISODate);
+        return QString::number(qobject_cast<QSpinBox *>(box)->value());
+    };
+    if (kind == QLatin1String("combo box")) {
+        auto *c = new QComboBox(page);
+        c->addItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+        box = c;
+    } else if (kind == QLatin1String("spin box")) {
+        auto *spin = new QSpinBox(page);
+        spin->setRange(0, 100);
+        spin->setValue(50);
+        box = spin;
+    } else {
+        auto *d = new QDateTimeEdit(QDateTime(QDate(2010, 6, 30), QTime(12, 0), Qt::UTC), page);
+        d->setCurrentSection(QDateTimeEdit::DaySection);
+        box = d;
+    }
+    box->setGeometry(20, 40, 150, 24);
+    WheelGuard::protect(box);
+    // What has the focus when the box has not been clicked.
+    auto *other = new QLineEdit(page);
+    other->setGeometry(20, 5, 150, 24);
+    area.setWidget(page);
+    area.resize(340, 200);
+    area.show();
+    area.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&area));
+    (focused ? box : other)->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(box->hasFocus(), focused);
+    const QString before = value();
+    wheelNotch(box, box->rect().center());
+    QCOMPARE(area.verticalScrollBar()->value() > 0, !focused);
+    QCOMPARE(value() != before, focused);
+    // The wheel gave no box the focus.
+    QCOMPARE(box->hasFocus(), focused);
 }
 
 void TestMainWindow::selectAll()

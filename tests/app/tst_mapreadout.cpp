@@ -7,7 +7,6 @@
 // The box shows its whole line; pictures of the bottom right corner of the
 // map go to TEST_BUILD_DIR/screens, one sheet per window size.
 
-#include "AppEntry.h"
 #include "AppTestSupport.h"
 #include "MainWindow.h"
 
@@ -95,11 +94,7 @@ private:
 void TstMapReadout::initTestCase()
 {
     qRegisterMetaType<QMessageBox::Icon>("QMessageBox::Icon");
-    AppEntry::prepareApplication();
-    QFont font = QApplication::font();
-    font.setFamily(QStringLiteral("IPAGothic"));
-    QApplication::setFont(font);
-    QVERIFY2(QFontInfo(font).family() == QStringLiteral("IPAGothic"), "the IPA fonts are installed");
+    QVERIFY2(AppTest::prepareJapaneseDesktop(), "the IPA fonts are installed");
     QDir(screens()).removeRecursively();
     QVERIFY(QDir().mkpath(screens()));
 }

@@ -5,12 +5,14 @@
 
 #include "FtsRoadSupport.h"
 
+#include "DocumentOpener.h"
 #include "FormCAIViewer.h"
 #include "FtsPointSource.h"
 
+#include "StandInOpener.h"
+
 #include "TalirData/T1L1BFTSProductInfo.h"
 
-#include <QDesktopServices>
 #include <QDomDocument>
 #include <QFileDialog>
 #include <QMenu>
@@ -18,7 +20,10 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSortFilterProxyModel>
+#include <QSplitter>
 #include <QTableView>
 #include <QUrl>
 #include <QtTest>
@@ -27,20 +32,6 @@
 
 using AppTest::BoxRecorder;
 using TalirData::ProductInfo;
-
-namespace {
-
-// Receives the addresses handed to the desktop for "file".
-class UrlSink : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl &url) { urls << url; }
-};
-
-} // namespace
 
 class TstViewerEntries : public QObject
 {
@@ -70,6 +61,47 @@ private:
         QTest::mouseClick(w.layersCtrl(), Qt::RightButton, Qt::NoModifier, at);
         return w.pointMenu()->isVisible();
     }
+    // The table's visible row of a product, and whether it lies wholly in
+    // view.
+    QModelIndex tableIndex(MainWindow &w, ProductInfo *p, int column = 0)
+    {
+        auto *view = w.findChild<QTableView *>(QStringLiteral("listTableView"));
+        auto *proxy = qobject_cast<QSortFilterProxyModel *>(view->model());
+        return proxy->mapFromSource(w.tableModel().index(w.tableModel().productList.indexOf(p), column));
+    }
+    bool inView(MainWindow &w, ProductInfo *p)
+    {
+        auto *view = w.findChild<QTableView *>(QStringLiteral("listTableView"));
+        return view->viewport()->rect().contains(view->visualRect(tableIndex(w, p)));
+    }
+    // Gives the table's viewport the height h, taken from or given to the
+    // map above it.
+    void setTableHeight(MainWindow &w, int h)
+    {
+        auto *view = w.findChild<QTableView *>(QStringLiteral("listTableView"));
+        auto *splitter = qobject_cast<QSplitter *>(w.centralWidget());
+        QVERIFY(splitter);
+        QList<int> sizes = splitter->sizes();
+        const int delta = h - view->viewport()->height();
+        sizes[0] -= delta;
+        sizes[2] += delta;
+        splitter->setSizes(sizes);
+        QCoreApplication::processEvents();
+        QCOMPARE(view->viewport()->height(), h);
+    }
+    // The outcome of the next document opener of context, once it is known
+    // and what it reports has been shown.
+    static bool openerOutcome(QObject *context)
+    {
+        auto *opener = context->findChild<DocumentOpener *>();
+        if (!opener)
+            return false;
+        QSignalSpy finished(opener, &DocumentOpener::finished);
+        if (!finished.wait(10000))
+            return false;
+        QCoreApplication::processEvents();
+        return finished.at(0).at(0).toBool();
+    }
     // Chooses "view" in the point menu with a click on it.
     bool clickView(MainWindow &w)
     {
@@ -87,6 +119,11 @@ private slots:
     void viewerButtonFailures();
     void deletion();
     void deletionQuestions();
+    void deletionListsHiddenRows();
+    void deletionListsManyInDetails();
+    void lastRowButtonOpensItsViewer_data();
+    void lastRowButtonOpensItsViewer();
+    void refusedCompositeOneBox();
     void manualShipped();
     void manualOpens();
     void manualRefusals_data();
@@ -243,6 +280,182 @@ void TstViewerEntries::deletionQuestions()
     QCOMPARE(AppTest::libraryNames(*w).size(), 1);
 }
 
+// Checks restored from the last session on rows scrolled out of view:
+// the question names every product it would delete, in the order the table
+// shows them, under its text.
+void TstViewerEntries::deletionListsHiddenRows()
+{
+    QStringList names;
+    {
+        auto first = start();
+        QVERIFY(first);
+        for (int pass = 151; pass <= 155; ++pass) {
+            ProductInfo *p = addType1(*first, pass);
+            QVERIFY(p);
+            names << p->fileName;
+        }
+        first->viewProdTable(false);
+        first->library().GetProductList()->at(3)->isChecked = true;
+        first->library().GetProductList()->at(4)->isChecked = true;
+        QVERIFY(first->close());
+    }
+    AppTest::resetSettings();
+    auto w = start();
+    QVERIFY(w);
+    QList<ProductInfo *> products;
+    for (const QString &name : qAsConst(names))
+        products << FtsRoad::product(*w, name);
+    QVERIFY(!products.contains(nullptr));
+    QVERIFY(products.at(3)->isChecked && products.at(4)->isChecked);
+    // Two rows in view; the user ticks the first.
+    auto *view = w->findChild<QTableView *>(QStringLiteral("listTableView"));
+    setTableHeight(*w, 2 * view->rowHeight(0));
+    view->scrollToTop();
+    QVERIFY(inView(*w, products.at(0)));
+    QVERIFY(!inView(*w, products.at(3)) && !inView(*w, products.at(4)));
+    QVERIFY(w->tableModel().setData(w->tableModel().index(w->tableModel().productList.indexOf(products.at(0)), 0),
+                                    Qt::Checked, Qt::CheckStateRole));
+
+    BoxRecorder boxes;
+    boxes.answer(QMessageBox::No);
+    QPushButton *remove = w->findChild<QPushButton *>(QStringLiteral("btnDell"));
+    remove->click();
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.boxes.at(0).title, QStringLiteral("確認"));
+    QCOMPARE(boxes.boxes.at(0).text, QStringLiteral("3件のプロダクトをライブラリから削除しますが、よろしいでしょうか？"));
+    QCOMPARE(boxes.boxes.at(0).informative, (QStringList{names.at(0), names.at(3), names.at(4)}.join('\n')));
+    QCOMPARE(boxes.boxes.at(0).detailed, QString());
+    QCOMPARE(AppTest::libraryNames(*w), names);
+
+    // Sorted the other way, the list follows the table.
+    view->sortByColumn(ProductListView::COL_FILENAME, Qt::DescendingOrder);
+    boxes.answer(QMessageBox::Yes);
+    remove->click();
+    QCOMPARE(boxes.boxes.size(), 2);
+    QCOMPARE(boxes.boxes.at(1).informative, (QStringList{names.at(4), names.at(3), names.at(0)}.join('\n')));
+    QCOMPARE(AppTest::libraryNames(*w), (QStringList{names.at(1), names.at(2)}));
+}
+
+// More products than a question lists under its text: all of them in its
+// scrolling details area, open when the box shows.
+void TstViewerEntries::deletionListsManyInDetails()
+{
+    auto w = start();
+    QVERIFY(w);
+    const int n = MainWindow::kListedItems + 2;
+    QStringList names;
+    for (int i = 0; i < n; ++i) {
+        auto *p = new AppTest::TestProduct(TalirData::T1L1BCAI, QStringLiteral("many%1.h5").arg(i, 2, 10, QLatin1Char('0')));
+        p->isChecked = true;
+        w->library().GetProductList()->append(p);
+        names << p->fileName;
+    }
+    w->viewProdTable(true);
+    BoxRecorder boxes;
+    boxes.answer(QMessageBox::No);
+    w->findChild<QPushButton *>(QStringLiteral("btnDell"))->click();
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.boxes.at(0).text, QStringLiteral("%1件のプロダクトをライブラリから削除しますが、よろしいでしょうか？").arg(n));
+    QCOMPARE(boxes.boxes.at(0).detailed, names.join('\n'));
+    QVERIFY(boxes.boxes.at(0).detailsOpen);
+    QCOMPARE(boxes.boxes.at(0).informative, QString());
+    QCOMPARE(AppTest::libraryNames(*w), names);
+}
+
+void TstViewerEntries::lastRowButtonOpensItsViewer_data()
+{
+    QTest::addColumn<double>("shown"); // the share of the row in view
+    QTest::newRow("half") << 0.5;
+    QTest::newRow("a third") << 0.33;
+}
+
+// A click on the visible part of the viewer button of the last row in view,
+// shown in part at the bottom of the table, opens that row's viewer; the
+// table does not move under the pointer.
+void TstViewerEntries::lastRowButtonOpensItsViewer()
+{
+    QFETCH(double, shown);
+    auto w = start();
+    QVERIFY(w);
+    ProductInfo *last = addType1(*w, 161);
+    QVERIFY(last);
+    // Rows of imager records before and after it, with buttons of their
+    // own.
+    for (int i = 0; i < 4; ++i)
+        w->library().GetProductList()->prepend(
+            new AppTest::TestProduct(TalirData::T1L1BCAI, QStringLiteral("before%1.h5").arg(i)));
+    for (int i = 0; i < 3; ++i)
+        w->library().GetProductList()->append(
+            new AppTest::TestProduct(TalirData::T1L1BCAI, QStringLiteral("after%1.h5").arg(i)));
+    w->viewProdTable(true);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    auto *view = w->findChild<QTableView *>(QStringLiteral("listTableView"));
+    const int row = tableIndex(*w, last).row();
+    QCOMPARE(row, 4);
+    const int rowHeight = view->rowHeight(row);
+    setTableHeight(*w, 4 * view->rowHeight(0) + qRound(shown * rowHeight));
+    view->scrollToTop();
+    // The viewer column in view across.
+    QScrollBar *across = view->horizontalScrollBar();
+    const auto columnInView = [&]() {
+        const QRect c = view->visualRect(tableIndex(*w, last, ProductListView::COL_VIEWER));
+        return c.left() >= 0 && c.right() < view->viewport()->width();
+    };
+    while (!columnInView() && across->value() < across->maximum())
+        across->setValue(across->value() + 1);
+    QVERIFY(columnInView());
+    QCoreApplication::processEvents();
+    const QRect cell = view->visualRect(tableIndex(*w, last, ProductListView::COL_VIEWER));
+    QVERIFY(cell.top() < view->viewport()->height() && cell.bottom() >= view->viewport()->height());
+
+    QPushButton *button = viewerButton(*w, last);
+    QVERIFY(button);
+    QVERIFY(!button->visibleRegion().isEmpty());
+    const QRect visible = button->visibleRegion().boundingRect();
+    QVERIFY(visible.height() < button->height());
+    const int scrolled = view->verticalScrollBar()->value();
+    BoxRecorder boxes;
+    // Pressed and released a moment apart through the window, as a person
+    // clicks: what the press sets going has happened by the release.
+    QWindow *window = w->windowHandle();
+    const QPoint at = button->mapTo(w.get(), visible.center());
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::qWait(50);
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at);
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(w->viewers().caiViewers().size(), 1);
+    QCOMPARE(w->viewers().caiViewers().at(0)->fileName(), last->fileName);
+    QCOMPARE(view->verticalScrollBar()->value(), scrolled);
+}
+
+// A second-satellite CAI-2 L1B product whose viewer composite of the
+// settings mixes the two views: one box, which says why.
+void TstViewerEntries::refusedCompositeOneBox()
+{
+    QVERIFY(AppTest::writeText(base() + QStringLiteral("/config/viewerColorSetting.ini"),
+                               ViewerTest::mixedViewsViewerColours()));
+    AppTest::resetSettings();
+    auto w = start();
+    QVERIFY(w);
+    auto *p = new AppTest::TestProduct(TalirData::T2L1BCAI, QStringLiteral("cai2l1b.h5"));
+    p->sensorName = QStringLiteral("CAI2");
+    p->fileFullName = dir() + QStringLiteral("/products/cai2l1b.h5");
+    w->library().GetProductList()->append(p);
+    w->viewProdTable(false);
+    BoxRecorder boxes;
+    for (int click = 1; click <= 2; ++click) {
+        viewerButton(*w, p)->click();
+        QCOMPARE(boxes.boxes.size(), click);
+        QCOMPARE(boxes.boxes.last().icon, QMessageBox::Warning);
+        QCOMPARE(boxes.boxes.last().text,
+                 QStringLiteral("プロダクトファイルの読み込みに失敗しました。\n\n") + p->fileFullName + QStringLiteral("\n\n")
+                     + QStringLiteral("band1～band5 もしくは band6～band10の組み合わせで設定して下さい。"));
+    }
+    QVERIFY(w->viewers().caiViewers().isEmpty());
+    QVERIFY(!AppTest::visibleTopLevel<FormCAIViewer>());
+}
+
 // The shipped settings name the shipped manual, a UTF-8 HTML file of the
 // base directory with a section per window and menu.
 void TstViewerEntries::manualShipped()
@@ -263,8 +476,9 @@ void TstViewerEntries::manualShipped()
     QVERIFY(QFileInfo(QStringLiteral(PROJECT_BINARY_DIR "/base/") + key).isFile());
 }
 
-// The manual is handed to the desktop as a local file address, also when
-// its name holds a blank and "#".
+// The manual is handed to the desktop's opener as a local file address,
+// also when its name holds a blank and "#"; an opener that ends well
+// brings no box.
 void TstViewerEntries::manualOpens()
 {
     const QString relative = QStringLiteral("manual dir/PLUMAR #1.html");
@@ -273,19 +487,22 @@ void TstViewerEntries::manualOpens()
     QVERIFY(AppTest::writeText(base() + QLatin1Char('/') + relative, "<html></html>"));
     auto w = start();
     QVERIFY(w);
-    UrlSink sink;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &sink, "open");
+    Fixture::StandInOpener opener(0);
+    QVERIFY(opener.isValid());
     BoxRecorder boxes;
     w->findChild<QAction *>(QStringLiteral("actionManual"))->trigger();
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    QVERIFY(openerOutcome(w.get()));
     QVERIFY(boxes.boxes.isEmpty());
-    QCOMPARE(sink.urls.size(), 1);
-    const QUrl url = sink.urls.at(0);
+    QCOMPARE(opener.calls().size(), 1);
+    const QString handed = opener.calls().at(0);
+    QVERIFY(handed.startsWith(QStringLiteral("file:///")));
+    QVERIFY(!handed.startsWith(QStringLiteral("file:////")));
+    const QUrl url(handed, QUrl::StrictMode);
+    QVERIFY(url.isValid());
     QCOMPARE(url.scheme(), QStringLiteral("file"));
     QVERIFY(!url.hasFragment());
     QCOMPARE(url.toLocalFile(), base() + QLatin1Char('/') + relative);
-    QVERIFY(url.toString().startsWith(QStringLiteral("file:///")));
-    QVERIFY(!url.toString().startsWith(QStringLiteral("file:////")));
+    QVERIFY(!w->findChild<DocumentOpener *>());
 }
 
 void TstViewerEntries::manualRefusals_data()
@@ -293,11 +510,19 @@ void TstViewerEntries::manualRefusals_data()
     QTest::addColumn<QByteArray>("key"); // the instructionManualPath line, empty: none
     QTest::addColumn<QString>("path");   // what the warning names, under the base directory
     QTest::addColumn<bool>("exists");
-    QTest::newRow("missing") << QByteArray("instructionManualPath=manual.pdf") << "manual.pdf" << false;
-    QTest::newRow("a directory") << QByteArray("instructionManualPath=config") << "config" << false;
-    QTest::newRow("no key: the base directory") << QByteArray() << "" << false;
-    // Offscreen there is no desktop to open a file with.
-    QTest::newRow("cannot be opened") << QByteArray("instructionManualPath=manual.pdf") << "manual.pdf" << true;
+    QTest::addColumn<int>("exitCode");   // of the stand-in opener; kNone: no opener at all
+    QTest::addColumn<double>("pause");   // before the opener ends, in seconds
+    const int none = Fixture::StandInOpener::kNone;
+    QTest::newRow("missing") << QByteArray("instructionManualPath=manual.pdf") << "manual.pdf" << false << 0 << 0.0;
+    QTest::newRow("a directory") << QByteArray("instructionManualPath=config") << "config" << false << 0 << 0.0;
+    QTest::newRow("no key: the base directory") << QByteArray() << "" << false << 0 << 0.0;
+    // xdg-open without a browser: "no method available", exit code 3.
+    QTest::newRow("no application to open it") << QByteArray("instructionManualPath=manual.pdf") << "manual.pdf"
+                                                << true << 3 << 0.0;
+    QTest::newRow("the opener fails after a while") << QByteArray("instructionManualPath=manual.pdf") << "manual.pdf"
+                                                    << true << 4 << 0.5;
+    QTest::newRow("no opener on the path") << QByteArray("instructionManualPath=manual.pdf") << "manual.pdf" << true
+                                           << none << 0.0;
 }
 
 void TstViewerEntries::manualRefusals()
@@ -305,14 +530,28 @@ void TstViewerEntries::manualRefusals()
     QFETCH(QByteArray, key);
     QFETCH(QString, path);
     QFETCH(bool, exists);
+    QFETCH(int, exitCode);
+    QFETCH(double, pause);
     QVERIFY(AppTest::makeBaseDir(base(), AppTest::testUserAppIni().replace("instructionManualPath=manual.pdf", key)));
     if (exists)
         QVERIFY(AppTest::writeText(base() + QStringLiteral("/manual.pdf"), "%PDF"));
     auto w = start();
     QVERIFY(w);
+    Fixture::StandInOpener opener(exitCode, pause);
+    QVERIFY(opener.isValid());
     BoxRecorder boxes;
     w->findChild<QAction *>(QStringLiteral("actionManual"))->trigger();
     const QString named = base() + QLatin1Char('/') + path;
+    if (exists) {
+        // The opener's failure is told once it is known; the window does
+        // not wait for it.
+        QVERIFY(boxes.boxes.isEmpty());
+        QVERIFY(!openerOutcome(w.get()));
+        QCOMPARE(opener.calls().size(), exitCode == Fixture::StandInOpener::kNone ? 0 : 1);
+    } else {
+        QVERIFY(!w->findChild<DocumentOpener *>());
+        QVERIFY(opener.calls().isEmpty());
+    }
     QCOMPARE(boxes.texts(), QStringList{(exists ? QStringLiteral("取扱説明書を開くことができませんでした。\n")
                                                 : QStringLiteral("取扱説明書が存在しません。\n"))
                                         + named});
@@ -379,7 +618,10 @@ void TstViewerEntries::closeWithViewers()
         QVERIFY2(!top->isVisible() || qobject_cast<QMenu *>(top), top->metaObject()->className());
     QCOMPARE(boxes.textsOf(QMessageBox::Warning), QStringList());
 
-    // The next start opens its FTS viewers where the last one was.
+    // The next start opens its FTS viewers from the geometry of the last
+    // one, placed on the screen: the test's screen of 800 x 600 is smaller
+    // than both, so that the viewer opens at its top left corner at its
+    // smallest size. (Where it was, on a screen that holds it: tst_windowfit.)
     const QString name = f->fileName;
     w.reset();
     AppTest::resetSettings();
@@ -387,8 +629,9 @@ void TstViewerEntries::closeWithViewers()
     QVERIFY(w);
     viewerButton(*w, FtsRoad::product(*w, name))->click();
     QCOMPARE(w->viewers().ftsViewers().size(), 1);
-    QCOMPARE(w->viewers().ftsViewers().at(0)->geometry(),
-             point == 1 ? QRect(40, 50, 850, 640) : QRect(60, 70, 900, 700));
+    FormFTSViewer *next = w->viewers().ftsViewers().at(0);
+    QCOMPARE(next->frameGeometry().topLeft(), next->screen()->availableGeometry().topLeft());
+    QCOMPARE(next->size(), next->minimumSize());
 }
 
 // A right click on a pin offers "view" in an 80 x 30 menu; the point viewer

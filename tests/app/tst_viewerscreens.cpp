@@ -18,7 +18,6 @@
 #include <QWheelEvent>
 #include <QtTest>
 
-#include <cmath>
 
 class TstViewerScreens : public QObject
 {
@@ -49,16 +48,8 @@ private slots:
     {
         TalirData::ProductMng library;
         QVERIFY(library.init(QStringLiteral("tlkParameter"), QStringLiteral("library")));
-        Fixture::T1L1BCAIProduct spec;
-        spec.pixels = 320;
-        spec.lines = 240;
-        // Rings about the centre, a different phase per band.
-        spec.radiance = [](int band, int i) {
-            const double x = i % 320 - 160.0, y = i / 320 - 120.0;
-            return float(75.0 + 70.0 * std::sin(std::sqrt(x * x + y * y) / 12.0 + band * 1.3));
-        };
         TalirData::ProductInfo *product = ViewerTest::registerType1(
-            library, dir() + QStringLiteral("/products/") + Fixture::t1l1bcaiFileName(), spec);
+            library, dir() + QStringLiteral("/products/") + Fixture::t1l1bcaiFileName(), ViewerTest::ringsType1());
         QVERIFY(product);
         FormCAIViewer v;
         v.resize(800, 600);
