@@ -770,13 +770,12 @@ void MainWindow::pickupRegistUpdateFils(QVector<bool> &flags, const QVector<QStr
 }
 
 // Takes the registered product of fileName out of the way of its new
-// registration: its viewers close and its storage directory moves aside, so
-// that the old product comes back whole when the new registration fails.
+// registration: its viewers close and the library sets it aside, so that the
+// old product comes back whole when the new registration fails, and a start
+// after a kill finds either product listed once.
 bool MainWindow::prepareOverwrite(int fileIndex, const QString &fileName)
 {
     emit sigCloseFTSCAIViewer(fileName);
-    const QString removeFailed = tr("プロダクトファイルの登録削除に失敗しました。\n") + tr("ファイル名:") + fileName
-        + QLatin1Char('\n');
 
     TalirData::ProductInfo *old = nullptr;
     for (const QVector<TalirData::ProductInfo *> *list : {&m_productMng.products, &m_productMng.comProducts}) {
@@ -787,27 +786,16 @@ bool MainWindow::prepareOverwrite(int fileIndex, const QString &fileName)
     }
     if (!old)
         return false;
-
+    if (!m_productMng.setAside(old)) {
+        qDebug() << "move aside NG" << old->storagePath;
+        emit sigExecMsgDialog(QMessageBox::Warning, tr("プロダクトファイルの登録削除に失敗しました。\n")
+                                                        + tr("ファイル名:") + fileName + QLatin1Char('\n'));
+        return false;
+    }
     Overwrite ow;
     ow.fileIndex = fileIndex;
     ow.fileName = fileName;
     ow.old = old;
-    ow.storagePath = old->storagePath;
-    // A short name beside it, not its own name lengthened: it fits wherever
-    // the product's folder fits.
-    const QString stem = (old->storagePath.isEmpty() ? m_productMng.saveBaseDir
-                                                     : QFileInfo(old->storagePath).path())
-        + QStringLiteral("/.plumar-overwrite-");
-    ow.asidePath = stem + QLatin1Char('1');
-    for (int n = 2; QFileInfo::exists(ow.asidePath) || QFileInfo(ow.asidePath).isSymLink(); ++n)
-        ow.asidePath = stem + QString::number(n);
-    if (!old->storagePath.isEmpty() && QFileInfo(old->storagePath).isDir()
-        && !QDir().rename(old->storagePath, ow.asidePath)) {
-        qDebug() << "move aside NG" << old->storagePath;
-        emit sigExecMsgDialog(QMessageBox::Warning, removeFailed);
-        return false;
-    }
-    old->storagePath = ow.asidePath;
     m_overwrites.append(ow);
     return true;
 }
@@ -824,40 +812,31 @@ bool MainWindow::removeFromLibrary(const QString &fileName)
 
 void MainWindow::finishOverwrites(const QVector<int> &results)
 {
-    bool rewriteList = false;
     for (const Overwrite &ow : qAsConst(m_overwrites)) {
         const bool registered = ow.fileIndex >= 0 && ow.fileIndex < results.size() && results.at(ow.fileIndex) == 0;
-        if (registered) {
-            // The old record is the first of its name (the new one was
-            // appended after it) and takes its moved-aside directory along.
-            m_drawnList.removeAll(ow.old);
-            if (removeFromLibrary(ow.fileName))
-                continue;
+        if (!registered) {
+            // Failed, cancelled or not reached: the old product comes back.
+            if (!m_productMng.restoreAside(ow.old))
+                qDebug() << "move back NG" << ow.old->storagePath;
+            continue;
+        }
+        // The old record leaves the library with its set-aside folder; the
+        // table lets go of it first.
+        m_drawnList.removeAll(ow.old);
+        const QString aside = ow.old->storagePath;
+        m_tableModel.BeginReset();
+        m_tableModel.productList.clear();
+        const bool removed = m_productMng.dropAside(ow.old);
+        m_tableModel.productList = getFilterlingProduct();
+        m_tableModel.EndReset();
+        if (!removed) {
             qDebug() << "Del NG " << ow.fileName;
             emit sigExecMsgDialog(QMessageBox::Warning, tr("プロダクトファイルの登録削除に失敗しました。\n")
                                                             + tr("ファイル名:") + ow.fileName + QLatin1Char('\n')
-                                                            + ow.asidePath + QLatin1Char('\n'));
-            // The old directory stays on disk; the record goes all the same,
-            // so that the file is listed once.
-            if (m_productMng.products.contains(ow.old) || m_productMng.comProducts.contains(ow.old)) {
-                ow.old->storagePath = ow.asidePath + QStringLiteral(".removed");
-                removeFromLibrary(ow.fileName);
-            }
-            continue;
+                                                            + aside + QLatin1Char('\n'));
         }
-        // Not registered again (failed, cancelled or not reached): whatever
-        // the attempt left goes, and the old directory comes back.
-        if (QFileInfo(ow.storagePath).isDir() && !ow.storagePath.isEmpty())
-            QDir(ow.storagePath).removeRecursively();
-        if (!QFileInfo(ow.asidePath).isDir() || QDir().rename(ow.asidePath, ow.storagePath))
-            ow.old->storagePath = ow.storagePath;
-        else
-            qDebug() << "move back NG" << ow.asidePath;
-        rewriteList = true;
     }
     m_overwrites.clear();
-    if (rewriteList)
-        m_productMng.writeListFile();
 }
 
 int MainWindow::thread_actionNewProduct(const QVector<QString> &files, bool copy, const QVector<bool> &flags,

@@ -180,15 +180,13 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    // A registered product whose file the user chose to register again. Its
-    // storage directory is moved aside for the registration and removed with
-    // the old record only when the new registration succeeded.
+    // A registered product whose file the user chose to register again. The
+    // library sets it aside for the registration and removes it only when
+    // the new registration succeeded.
     struct Overwrite {
         int fileIndex = -1;
         QString fileName;
         TalirData::ProductInfo *old = nullptr;
-        QString storagePath;
-        QString asidePath;
     };
 
     // A Yes/No question; items, when given, are listed in the same box.

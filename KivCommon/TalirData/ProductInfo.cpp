@@ -185,6 +185,19 @@ bool ProductInfo::hasShape(const hid_t &fileId, const char *path, const QVector<
     return true;
 }
 
+bool ProductInfo::holdsRowsOf(const hid_t &fileId, const char *path, qint64 rowLength)
+{
+    QVector<qint64> dims;
+    if (tlkfuncReadDims(fileId, path, dims) == 0) {
+        while (dims.size() > 1 && dims.last() == 1)
+            dims.removeLast();
+        if (dims.size() == 1 || (dims.size() == 2 && dims.at(1) == rowLength))
+            return true;
+    }
+    qDebug() << "read err : shape of" << path << dims << "expected rows of" << rowLength;
+    return false;
+}
+
 bool ProductInfo::holdsCount(const hid_t &fileId, const char *path)
 {
     QVector<qint64> dims;

@@ -228,6 +228,14 @@ protected:
     // in their order (see holdsLayout); false, after a debug line "read err :
     // shape of" naming it, when it has others or cannot be asked.
     static bool hasShape(const hid_t &fileId, const char *path, const QVector<qint64> &shape);
+    // True when the dataset holds values of samples in their order, image
+    // rows of rowLength values each: a flat list, or rows of rowLength
+    // values (extents of 1 at the end aside), of any length, so that a list
+    // that ends early leaves the samples beyond its end without data and
+    // one that goes on holds values of no sample. False, after a debug line
+    // "read err : shape of" naming it, for another layout, which would put
+    // its values at the places of other samples.
+    static bool holdsRowsOf(const hid_t &fileId, const char *path, qint64 rowLength);
     // True when the dataset holds a count: a scalar, or an array of at least
     // one element, whose first element is the count.
     static bool holdsCount(const hid_t &fileId, const char *path);

@@ -34,6 +34,7 @@
 #include <QSaveFile>
 #include <QTextCodec>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <exception>
@@ -170,21 +171,33 @@ QByteArray markerBytes(const PendingMarker &m)
     return bytes;
 }
 
+// The lines of a marker file of at least count lines whose first is the id
+// of its process and whose second is kind or otherKind; empty when the file
+// is no such marker. owner takes the id, or -1.
+QList<QByteArray> markerLines(const QString &path, const char *kind, const char *otherKind, int count, qint64 &owner)
+{
+    owner = -1;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    if (lines.size() < count || (lines.at(1) != kind && lines.at(1) != otherKind))
+        return {};
+    bool ok = false;
+    const qint64 id = lines.at(0).toLongLong(&ok);
+    if (!ok || id <= 0)
+        return {};
+    owner = id;
+    return lines;
+}
+
 // The marker at path; owner -1 when it cannot be read or is not one.
 PendingMarker readMarker(const QString &path)
 {
     PendingMarker m;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    const QList<QByteArray> lines = markerLines(path, MARKER_WHOLE, MARKER_ENTRIES, 2, m.owner);
+    if (lines.isEmpty())
         return m;
-    const QList<QByteArray> lines = f.readAll().split('\n');
-    if (lines.size() < 2 || (lines.at(1) != MARKER_WHOLE && lines.at(1) != MARKER_ENTRIES))
-        return m;
-    bool ok = false;
-    const qint64 owner = lines.at(0).toLongLong(&ok);
-    if (!ok || owner <= 0)
-        return m;
-    m.owner = owner;
     m.whole = lines.at(1) == MARKER_WHOLE;
     for (int i = 2; i < lines.size(); ++i) {
         const QString name = QFile::decodeName(lines.at(i));
@@ -194,6 +207,50 @@ PendingMarker readMarker(const QString &path)
             m.entries << name;
     }
     return m;
+}
+
+// What the marker of a folder set aside for a re-registration says: the
+// process, whether the product had a folder of its own (moved) or got an
+// empty one (absent), the file, the folder it came from as the list named
+// it and the set-aside folder.
+struct AsideMarker {
+    qint64 owner = -1;
+    bool moved = false;
+    QString fileName;
+    QString original;
+    QString aside;
+};
+
+const char *const ASIDE_MOVED = "moved";
+const char *const ASIDE_ABSENT = "absent";
+
+QByteArray asideMarkerBytes(const AsideMarker &m)
+{
+    return QByteArray::number(m.owner) + '\n' + (m.moved ? ASIDE_MOVED : ASIDE_ABSENT) + '\n'
+        + QFile::encodeName(m.fileName) + '\n' + QFile::encodeName(m.original) + '\n'
+        + QFile::encodeName(m.aside) + '\n';
+}
+
+// The marker at path; owner -1 when it cannot be read or is not one.
+AsideMarker readAsideMarker(const QString &path)
+{
+    AsideMarker m;
+    const QList<QByteArray> lines = markerLines(path, ASIDE_MOVED, ASIDE_ABSENT, 5, m.owner);
+    if (lines.isEmpty() || lines.at(4).isEmpty()) {
+        m.owner = -1;
+        return m;
+    }
+    m.moved = lines.at(1) == ASIDE_MOVED;
+    m.fileName = QFile::decodeName(lines.at(2));
+    m.original = QFile::decodeName(lines.at(3));
+    m.aside = QFile::decodeName(lines.at(4));
+    return m;
+}
+
+// The entries of a folder, hidden ones included.
+QStringList entriesIn(const QString &dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
 }
 
 } // namespace
@@ -365,25 +422,44 @@ void ProductMng::pruneEmptyParents(const QString &dir)
         parent = QFileInfo(parent).absolutePath();
 }
 
+QVector<ProductInfo *> ProductMng::recordsIn(const QString &dir) const
+{
+    QVector<ProductInfo *> named;
+    if (dir.isEmpty())
+        return named;
+    const QString abs = absolutePath(dir);
+    for (const QVector<ProductInfo *> *list : {&products, &comProducts})
+        for (ProductInfo *p : *list)
+            if (!p->storagePath.isEmpty() && absolutePath(p->storagePath) == abs)
+                named.append(p);
+    return named;
+}
+
+bool ProductMng::fieldNames(const QByteArray &field, const QString &absDir)
+{
+    const QString text = QString::fromUtf8(field.trimmed());
+    return !text.isEmpty() && absolutePath(text) == absDir;
+}
+
+bool ProductMng::lineNames(const QByteArray &line, const QString &absDir)
+{
+    // A line that could not be read may still name its storage directory,
+    // in whatever field a damage moved it to.
+    const QList<QByteArray> fields = line.split(',');
+    return std::any_of(fields.cbegin(), fields.cend(),
+                       [&absDir](const QByteArray &field) { return fieldNames(field, absDir); });
+}
+
 bool ProductMng::storageInUse(const QString &dir, const ProductInfo *except) const
 {
     if (dir.isEmpty())
         return false;
+    for (const ProductInfo *p : recordsIn(dir))
+        if (p != except)
+            return true;
     const QString abs = absolutePath(dir);
-    for (const QVector<ProductInfo *> *list : {&products, &comProducts})
-        for (const ProductInfo *p : *list)
-            if (p != except && !p->storagePath.isEmpty() && absolutePath(p->storagePath) == abs)
-                return true;
-    // A line that could not be read may still name its storage directory,
-    // in whatever field a damage moved it to.
-    for (const KeptLine &kept : m_keptLines) {
-        for (const QByteArray &field : kept.bytes.split(',')) {
-            const QString text = QString::fromUtf8(field.trimmed());
-            if (!text.isEmpty() && absolutePath(text) == abs)
-                return true;
-        }
-    }
-    return false;
+    return std::any_of(m_keptLines.cbegin(), m_keptLines.cend(),
+                       [&abs](const KeptLine &kept) { return lineNames(kept.bytes, abs); });
 }
 
 QString ProductMng::stagingPrefix()
@@ -396,6 +472,48 @@ QString ProductMng::pendingMarkerName()
     return QStringLiteral(".plumar-unlisted");
 }
 
+QString ProductMng::asidePrefix()
+{
+    return QStringLiteral(".plumar-overwrite-");
+}
+
+QString ProductMng::asideMarkerName()
+{
+    return QStringLiteral(".plumar-aside");
+}
+
+void ProductMng::asideStepDone(AsideStep) {}
+
+QString ProductMng::newStagingPath(const QString &parent) const
+{
+    // A name of fixed length made of the owner's id and a serial number: it
+    // fits wherever the product's own folder fits, whatever the product's
+    // name, and no product's folder can have it.
+    static std::atomic<quint32> serial{0};
+    QString staging;
+    do {
+        staging = parent + QLatin1Char('/') + stagingPrefix()
+            + QStringLiteral("%1").arg(currentProcessId(), 10, 10, QLatin1Char('0')) + QLatin1Char('-')
+            + QStringLiteral("%1").arg(++serial, 8, 16, QLatin1Char('0'));
+    } while (QFileInfo::exists(staging) || QFileInfo(staging).isSymLink());
+    return staging;
+}
+
+bool ProductMng::removeFolder(const QString &dir, bool reportRename)
+{
+    const QFileInfo info(dir);
+    if (!info.exists() && !info.isSymLink())
+        return true;
+    if (!info.isDir() || info.isSymLink() || !isBelowRoot(dir))
+        return false;
+    const QString staging = newStagingPath(info.path());
+    if (!QDir().rename(dir, staging))
+        return delDirectory(dir);
+    if (reportRename)
+        asideStepDone(AsideStep::AsideRemoving);
+    return delDirectory(staging);
+}
+
 int ProductMng::beginStaging(ProductInfo &record, const QString &finalDir)
 {
     const QFileInfo info(finalDir);
@@ -403,16 +521,7 @@ int ProductMng::beginStaging(ProductInfo &record, const QString &finalDir)
     // complete; an empty one is left by nobody.
     if (info.isDir() && !info.isSymLink() && QDir(finalDir).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
         QDir().rmdir(finalDir);
-    // A name of fixed length made of the owner's id and a serial number: it
-    // fits wherever the product's own folder fits, whatever the product's
-    // name, and no product's folder can have it.
-    static std::atomic<quint32> serial{0};
-    QString staging;
-    do {
-        staging = info.path() + QLatin1Char('/') + stagingPrefix()
-            + QStringLiteral("%1").arg(currentProcessId(), 10, 10, QLatin1Char('0')) + QLatin1Char('-')
-            + QStringLiteral("%1").arg(++serial, 8, 16, QLatin1Char('0'));
-    } while (QFileInfo::exists(staging) || QFileInfo(staging).isSymLink());
+    const QString staging = newStagingPath(info.path());
     if (!isBelowRoot(staging) || !QDir().mkdir(staging)) {
         qDebug() << "staging directory not created:" << staging;
         return RESULT_DIR_NOT_CREATED;
@@ -507,7 +616,9 @@ int ProductMng::removeStaleStaging()
     const QDir::Filters hidden = QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks | QDir::Hidden;
     const QString prefix = stagingPrefix();
     int removed = 0;
-    for (const QString &day : dayFolders()) {
+    // Registrations stage in the date folders; a removal may stage in the
+    // root as well.
+    for (const QString &day : QStringList{m_root} + dayFolders()) {
         for (const QString &name : QDir(day).entryList({prefix + QLatin1Char('*')}, hidden)) {
             if (!ownerGone(stagingOwner(name, prefix)))
                 continue;
@@ -529,7 +640,8 @@ int ProductMng::removeUnlistedProducts()
     int removed = 0;
     for (const QString &day : dayFolders()) {
         for (const QString &name : QDir(day).entryList(dirs)) {
-            if (name.startsWith(stagingPrefix()))
+            // Set-aside folders have a marker of their own.
+            if (name.startsWith(stagingPrefix()) || name.startsWith(asidePrefix()))
                 continue;
             const QString dir = day + QLatin1Char('/') + name;
             const QString markerPath = dir + QLatin1Char('/') + markerName;
@@ -547,7 +659,7 @@ int ProductMng::removeUnlistedProducts()
             }
             bool ok = true;
             if (marker.whole) {
-                ok = delDirectory(dir);
+                ok = removeFolder(dir);
             } else {
                 // Only what the registration brought; the rest was there.
                 for (const QString &entry : marker.entries) {
@@ -622,7 +734,7 @@ void ProductMng::removeFailedStorage(const QString &dir, const QString &source)
         }
         qDebug() << "dellete dir:" << dir << "(the product file is kept)";
     } else {
-        ok = delDirectory(dir);
+        ok = removeFolder(dir);
         qDebug() << "dellete dir:" << dir;
         // A registration that failed leaves no empty date folders behind.
         if (ok)
@@ -669,7 +781,8 @@ int ProductMng::RegiNewProduct(QString path, bool copy, CstmForm::ProgressThread
     // Two files whose names agree up to their first "." share a storage
     // directory: the second is refused while the first is registered, and
     // nothing of the first one's is touched.
-    if (r == 0 && storageInUse(record->storagePath, record)) {
+    if (r == 0
+        && (storageInUse(record->storagePath, record) || reservedForOther(record->storagePath, record->fileName))) {
         qDebug() << "storage directory belongs to a registered product:" << record->storagePath;
         delete record;
         return RESULT_DIR_IN_USE;
@@ -764,6 +877,279 @@ int ProductMng::RegiNewProduct(QString path, bool copy, CstmForm::ProgressThread
     return r;
 }
 
+bool ProductMng::isAside(const ProductInfo *record) const
+{
+    return std::any_of(m_asides.cbegin(), m_asides.cend(), [record](const Aside &a) { return a.record == record; });
+}
+
+bool ProductMng::takeAside(const ProductInfo *record, Aside &out)
+{
+    for (int i = 0; i < m_asides.size(); ++i) {
+        if (m_asides.at(i).record == record) {
+            out = m_asides.takeAt(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ProductMng::reservedForOther(const QString &dir, const QString &fileName) const
+{
+    if (dir.isEmpty())
+        return false;
+    const QString abs = absolutePath(dir);
+    for (const Aside &a : m_asides)
+        if (a.record->fileName != fileName && !a.original.isEmpty() && absolutePath(a.original) == abs)
+            return true;
+    return false;
+}
+
+bool ProductMng::setAside(ProductInfo *record)
+{
+    if (!record || isAside(record) || (!products.contains(record) && !comProducts.contains(record)))
+        return false;
+    const QString original = record->storagePath;
+    const QFileInfo info(original);
+    const bool moved = !original.isEmpty() && isBelowRoot(original) && info.isDir() && !info.isSymLink();
+    if (moved && storageInUse(original, record)) {
+        qDebug() << "setAside: storage directory shared with another product:" << original;
+        return false;
+    }
+    // A short name beside the folder, not its own name lengthened: it fits
+    // wherever the product's folder fits. A product without a folder of its
+    // own gets an empty one in the root, which holds only the marker.
+    const QString parent = moved ? info.path() : saveBaseDir;
+    QString aside;
+    for (int n = 1; aside.isEmpty() || QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
+        aside = parent + QLatin1Char('/') + asidePrefix() + QString::number(n);
+    if (!isBelowRoot(aside) || !listable(aside)) {
+        qDebug() << "setAside: no place beside" << original;
+        return false;
+    }
+
+    AsideMarker marker;
+    marker.owner = currentProcessId();
+    marker.moved = moved;
+    marker.fileName = record->fileName;
+    marker.original = original;
+    marker.aside = aside;
+    const QByteArray bytes = asideMarkerBytes(marker);
+    FileCommitError error;
+    if (moved) {
+        // The marker goes in first, so that the folder never lies aside
+        // without it; a marker of an unlisted product in a listed folder
+        // is stale.
+        QFile::remove(original + QLatin1Char('/') + pendingMarkerName());
+        const QString markerPath = original + QLatin1Char('/') + asideMarkerName();
+        if (!commitFile(markerPath, bytes.constData(), bytes.size(), &error)) {
+            qDebug() << "setAside: marker not written:" << markerPath << error.text;
+            return false;
+        }
+        asideStepDone(AsideStep::MarkerWritten);
+        if (!QDir().rename(original, aside)) {
+            qDebug() << "setAside: not moved aside:" << original;
+            QFile::remove(markerPath);
+            return false;
+        }
+    } else if (!QDir().mkdir(aside)
+               || !commitFile(aside + QLatin1Char('/') + asideMarkerName(), bytes.constData(), bytes.size(), &error)) {
+        qDebug() << "setAside: folder not made:" << aside << error.text;
+        delDirectory(aside);
+        return false;
+    }
+    asideStepDone(AsideStep::MovedAside);
+
+    record->storagePath = aside;
+    m_asides.append({record, original, aside, moved});
+    if (writeListFile() != 0) {
+        // The list on disk still names the folder's place: it goes back.
+        qDebug() << "setAside: list not written";
+        m_asides.removeLast();
+        if (moved ? QDir().rename(aside, original) : removeFolder(aside)) {
+            record->storagePath = original;
+            if (moved)
+                QFile::remove(original + QLatin1Char('/') + asideMarkerName());
+        }
+        return false;
+    }
+    asideStepDone(AsideStep::AsideListed);
+    return true;
+}
+
+bool ProductMng::dropAside(ProductInfo *record)
+{
+    Aside a;
+    if (!takeAside(record, a))
+        return false;
+    removeRecord(record);
+    // The folder goes once the list no longer names it; until then it is
+    // what the next start looks at.
+    if (writeListFile() != 0) {
+        qDebug() << "dropAside: list not written; the folder stays:" << a.aside;
+        return false;
+    }
+    asideStepDone(AsideStep::OldUnlisted);
+    if (!removeFolder(a.aside, true)) {
+        qDebug() << "dropAside: folder not removed:" << a.aside;
+        return false;
+    }
+    return true;
+}
+
+bool ProductMng::restoreAside(ProductInfo *record)
+{
+    Aside a;
+    if (!takeAside(record, a))
+        return false;
+    if (a.moved) {
+        // What the registration that did not end left in the folder's
+        // place goes first (only a folder no product names).
+        const QFileInfo place(a.original);
+        if (place.isDir() && !place.isSymLink() && !storageInUse(a.original, nullptr))
+            removeFolder(a.original);
+        if (QFileInfo::exists(a.original) || QFileInfo(a.original).isSymLink()
+            || !QDir().rename(a.aside, a.original)) {
+            qDebug() << "restoreAside: not moved back:" << a.aside << a.original;
+            return false;
+        }
+        asideStepDone(AsideStep::MovedBack);
+    }
+    record->storagePath = a.original;
+    if (writeListFile() != 0) {
+        qDebug() << "restoreAside: list not written";
+        return false;
+    }
+    asideStepDone(AsideStep::BackListed);
+    if (a.moved)
+        QFile::remove(a.original + QLatin1Char('/') + asideMarkerName());
+    else
+        removeFolder(a.aside);
+    return true;
+}
+
+bool ProductMng::listNames(const QString &dir, const QString &fileName) const
+{
+    for (const ProductInfo *p : recordsIn(dir))
+        if (p->fileName == fileName)
+            return true;
+    const QString abs = absolutePath(dir);
+    for (const KeptLine &kept : m_keptLines) {
+        const QList<QByteArray> fields = kept.bytes.split(',');
+        if (lineNames(kept.bytes, abs)
+            && std::any_of(fields.cbegin(), fields.cend(),
+                           [&fileName](const QByteArray &f) { return QString::fromUtf8(f.trimmed()) == fileName; }))
+            return true;
+    }
+    return false;
+}
+
+bool ProductMng::renameListed(const QString &from, const QString &to)
+{
+    const QVector<ProductInfo *> named = recordsIn(from);
+    for (ProductInfo *p : named)
+        p->storagePath = to;
+    const QString abs = absolutePath(from);
+    bool renamed = !named.isEmpty();
+    for (KeptLine &kept : m_keptLines) {
+        if (!lineNames(kept.bytes, abs))
+            continue;
+        QList<QByteArray> fields = kept.bytes.split(',');
+        for (QByteArray &field : fields)
+            if (fieldNames(field, abs))
+                field = to.toUtf8();
+        kept.bytes = fields.join(',');
+        renamed = true;
+    }
+    return renamed;
+}
+
+bool ProductMng::removeListed(const QString &dir)
+{
+    const QVector<ProductInfo *> named = recordsIn(dir);
+    for (ProductInfo *p : named)
+        removeRecord(p);
+    const QString abs = absolutePath(dir);
+    const int kept = m_keptLines.size();
+    m_keptLines.erase(std::remove_if(m_keptLines.begin(), m_keptLines.end(),
+                                     [&abs](const KeptLine &line) { return lineNames(line.bytes, abs); }),
+                      m_keptLines.end());
+    return !named.isEmpty() || m_keptLines.size() != kept;
+}
+
+bool ProductMng::resolveAsideFolders()
+{
+    const QDir::Filters dirs = QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks | QDir::Hidden;
+    bool reload = false;
+    for (const QString &place : QStringList{m_root} + dayFolders()) {
+        for (const QString &name : QDir(place).entryList(dirs)) {
+            const QString dir = place + QLatin1Char('/') + name;
+            const QString markerPath = dir + QLatin1Char('/') + asideMarkerName();
+            const QFileInfo markerInfo(markerPath);
+            if (!markerInfo.isFile() || markerInfo.isSymLink())
+                continue;
+            const AsideMarker m = readAsideMarker(markerPath);
+            if (!ownerGone(m.owner) || !isBelowRoot(dir))
+                continue;
+            // Only a marker that lies where it says: in its set-aside folder,
+            // or in the folder it came from (before the move or after the
+            // move back), both below the root.
+            const QString abs = absolutePath(dir);
+            const bool atAside = absolutePath(m.aside) == abs && name.startsWith(asidePrefix());
+            const bool atOriginal = m.moved && !m.original.isEmpty() && absolutePath(m.original) == abs;
+            if ((!atAside && !atOriginal) || !isBelowRoot(m.aside) || (m.moved && !isBelowRoot(m.original)))
+                continue;
+
+            if (atOriginal) {
+                // Back at its place (or never moved): the list names it there.
+                const bool renamed = renameListed(m.aside, m.original);
+                if (!renamed || writeListFile() == 0)
+                    QFile::remove(markerPath);
+                qDebug() << "product of an ended re-registration kept:" << dir;
+                reload = reload || renamed;
+                continue;
+            }
+
+            const QFileInfo place(m.original);
+            const QFileInfo unlisted(m.original + QLatin1Char('/') + pendingMarkerName());
+            const bool committed = !m.original.isEmpty() && isBelowRoot(m.original) && place.isDir()
+                && !place.isSymLink() && !unlisted.exists() && !unlisted.isSymLink()
+                && listNames(m.original, m.fileName);
+            if (committed) {
+                // Registered again and listed: the old product goes, its
+                // line first.
+                const bool removed = removeListed(dir);
+                if (!removed || writeListFile() == 0)
+                    removeFolder(dir);
+                qDebug() << "product replaced by an ended re-registration removed:" << dir;
+                reload = reload || removed;
+                continue;
+            }
+
+            // Not registered again: the old product comes back to its place,
+            // where an empty folder of the registration may lie.
+            if (m.moved) {
+                if (place.isDir() && !place.isSymLink() && entriesIn(m.original).isEmpty())
+                    QDir().rmdir(m.original);
+                if (QFileInfo::exists(m.original) || QFileInfo(m.original).isSymLink()
+                    || !QDir().rename(dir, m.original)) {
+                    qDebug() << "set-aside product not moved back:" << dir << m.original;
+                    continue;
+                }
+            }
+            const bool renamed = renameListed(m.aside, m.original);
+            if (!renamed || writeListFile() == 0) {
+                if (m.moved)
+                    QFile::remove(m.original + QLatin1Char('/') + asideMarkerName());
+                else
+                    removeFolder(dir);
+            }
+            qDebug() << "product of an ended re-registration moved back:" << m.original;
+            reload = true;
+        }
+    }
+    return reload;
+}
+
 bool ProductMng::DelProduct(QString name)
 {
     bool result = false;
@@ -785,15 +1171,8 @@ bool ProductMng::DelProduct(QString name)
                 if (ok)
                     pruneEmptyParents(p->storagePath);
             }
-            if (ok) {
-                // The kept lines that followed it follow its predecessor.
-                const ProductInfo *before = listPredecessor(p);
-                for (KeptLine &kept : m_keptLines)
-                    if (kept.after == p)
-                        kept.after = before;
-                delete p;
-                list->remove(i);
-            }
+            if (ok)
+                removeRecord(p);
             result = ok;
             break;
         }
@@ -801,6 +1180,17 @@ bool ProductMng::DelProduct(QString name)
     if (!result)
         return false;
     return writeListFile() == 0;
+}
+
+void ProductMng::removeRecord(ProductInfo *p)
+{
+    const ProductInfo *before = listPredecessor(p);
+    for (KeptLine &kept : m_keptLines)
+        if (kept.after == p)
+            kept.after = before;
+    products.removeOne(p);
+    comProducts.removeOne(p);
+    delete p;
 }
 
 const ProductInfo *ProductMng::listPredecessor(const ProductInfo *p) const
@@ -844,11 +1234,25 @@ bool ProductMng::ReadListFile()
     if (m_root.isEmpty())
         return false;
     removeStaleStaging();
+    if (!loadList())
+        return false;
+    // Only now is it known which folders the list names.
+    removeUnlistedProducts();
+    if (resolveAsideFolders()) {
+        // The list, or a folder it names, changed under the records read.
+        deleteAll();
+        m_keptLines.clear();
+        return loadList();
+    }
+    return true;
+}
+
+bool ProductMng::loadList()
+{
     const QString path = listFilePath();
     m_keptLines.clear();
     if (!QFileInfo::exists(path)) {
         m_listState = ListState::Usable;
-        removeUnlistedProducts();
         return true;
     }
     QFile file(path);
@@ -897,8 +1301,6 @@ bool ProductMng::ReadListFile()
         if (keptEntryCount() > 0)
             qDebug() << "ReadListFile:" << keptEntryCount() << "entries not restored, kept in the list";
         m_listState = ListState::Usable;
-        // Only now is it known which folders the list names.
-        removeUnlistedProducts();
         return true;
     }
 

@@ -78,13 +78,16 @@ bool T1L2CAICLDMProductInfo::readFlags(hid_t fileId, QVector<int> &flags) const
                  << m_numPixel;
         return false;
     }
-    if (!hasShape(fileId, m_cloudFlagPath, image))
+    if (!holdsRowsOf(fileId, m_cloudFlagPath, m_numPixel))
         return false;
     const int r = tlkfuncReadi4s(fileId, m_cloudFlagPath, flags);
-    if (r != 0 || flags.size() != pixels) {
-        qDebug() << "fail to read" << m_cloudFlagPath << "ret:" << r;
+    // A dataset that is there and holds no word says nothing of any pixel.
+    if (r != 0 || flags.isEmpty()) {
+        qDebug() << "fail to read" << m_cloudFlagPath << "ret:" << r << "words:" << flags.size();
         return false;
     }
+    if (flags.size() > pixels)
+        flags.resize(int(pixels));
     return true;
 }
 
@@ -111,6 +114,8 @@ QVector<GridImageSpec> T1L2CAICLDMProductInfo::imageTable()
             return int(RESULT_OK);
         };
         spec.fillValues = {0.0};
+        // Pixels beyond the end of a short word list have no data.
+        spec.valuesMayEndEarly = true;
         spec.outputName = QStringLiteral("image%1.bin").arg(t);
         spec.progress.beforeRead = 30 + 8 * t;
         spec.progress.beforeResample = 34 + 8 * t;

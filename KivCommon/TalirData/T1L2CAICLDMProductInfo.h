@@ -48,8 +48,11 @@ public:
 
 private:
     QVector<unsigned char> *testImage(int test);
-    // Reads the flag words; false when they or the positions do not hold
-    // one value per pixel.
+    // Reads the flag words, at most one per pixel: a list that ends early
+    // leaves the pixels beyond its end without data, words beyond the
+    // pixels are not kept. False when the positions do not hold one value
+    // per pixel, or the words are in another layout than rows of pixels or
+    // hold none.
     bool readFlags(hid_t fileId, QVector<int> &flags) const;
     // Decodes the flag words into the four test images.
     void decodeFlags(const QVector<int> &flags);

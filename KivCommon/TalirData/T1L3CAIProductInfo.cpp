@@ -65,19 +65,6 @@ int T1L3CAIProductInfo::setLatLon(hid_t fileId, QVector<float> &lat, QVector<flo
     return RESULT_OK;
 }
 
-bool T1L3CAIProductInfo::holdsGridRows(hid_t fileId, const char *path) const
-{
-    QVector<qint64> dims;
-    if (tlkfuncReadDims(fileId, path, dims) == 0) {
-        while (dims.size() > 1 && dims.last() == 1)
-            dims.removeLast();
-        if (dims.size() == 1 || (dims.size() == 2 && dims.at(1) == m_pixel))
-            return true;
-    }
-    qDebug() << "read err : shape of" << path << dims << "expected rows of" << m_pixel;
-    return false;
-}
-
 int T1L3CAIProductInfo::writeGridTable(hid_t fileId, const QVector<GridImageSpec> &table, float step,
                                        double cellSize, CstmForm::ProgressThreadDialog &dialog)
 {
@@ -88,7 +75,7 @@ int T1L3CAIProductInfo::writeGridTable(hid_t fileId, const QVector<GridImageSpec
         return RESULT_READ;
     QVector<GridImageSpec> rows = table;
     for (GridImageSpec &spec : rows) {
-        if (!spec.values && !holdsGridRows(fileId, spec.dataset.constData()))
+        if (!spec.values && !holdsRowsOf(fileId, spec.dataset.constData(), m_pixel))
             return RESULT_READ;
         spec.valuesMayEndEarly = true;
     }

@@ -41,10 +41,6 @@ protected:
                        CstmForm::ProgressThreadDialog &dialog);
 
 private:
-    // True when the dataset is a flat list, or rows of m_pixel values (as
-    // many rows as it holds); false for another layout, which would put its
-    // values at other grid points.
-    bool holdsGridRows(hid_t fileId, const char *path) const;
     // One bound: the first string of the dataset as a number within
     // -limit..limit; false when it is none.
     static bool readBound(hid_t fileId, const char *path, double limit, float &value);

@@ -71,10 +71,14 @@ int T2L2CAICLDDProductInfo::readObservedData(hid_t fileId, CstmForm::ProgressThr
         return RESULT_READ;
     for (const auto &w : {qMakePair(m_cloudFwdPath, &m_cloudFwd), qMakePair(m_cloudBwdPath, &m_cloudBwd)}) {
         const bool forward = w.second == &m_cloudFwd;
-        const bool hasSamples = forward ? m_lineFwd > 0 && m_pixelFwd > 0 : m_lineBwd > 0 && m_pixelBwd > 0;
+        const int pixels = forward ? m_pixelFwd : m_pixelBwd;
+        const bool hasSamples = (forward ? m_lineFwd : m_lineBwd) > 0 && pixels > 0;
         // A view without samples may hold no words; a view with samples
-        // whose word dataset holds none has no data, not a clear sky.
-        if (readListOrNone(fileId, w.first, *w.second) != 0 || (hasSamples && w.second->isEmpty())) {
+        // whose word dataset holds none has no data, not a clear sky. Its
+        // words may end early (the samples beyond have no data) or go on,
+        // as long as they lie in rows of the view's pixels.
+        if ((hasSamples && !holdsRowsOf(fileId, w.first, pixels)) || readListOrNone(fileId, w.first, *w.second) != 0
+            || (hasSamples && w.second->isEmpty())) {
             qDebug() << (forward ? "read err :cloud fwd" : "read err :cloud bwd");
             return RESULT_READ;
         }

@@ -356,9 +356,11 @@ void TestRegistration::overwriteReplacesOnSuccess()
     QVERIFY(now != old);
     QCOMPARE(now->storagePath, storage);
     QVERIFY(QFileInfo(storage + QLatin1Char('/') + now->fileName).isFile());
-    // Nothing of the old registration is left beside it.
-    QStringList siblings = QDir(QFileInfo(storage).absolutePath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    // Nothing of the old registration is left beside it, nor a marker in it.
+    QStringList siblings = QDir(QFileInfo(storage).absolutePath())
+                               .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     QCOMPARE(siblings, QStringList{QFileInfo(storage).fileName()});
+    QCOMPARE(QDir(storage).entryList(QDir::Hidden | QDir::Files).filter(QStringLiteral(".plumar-")), QStringList());
 }
 
 // A file name of 255 bytes, the longest a file system takes: the old

@@ -96,16 +96,7 @@ inline int cellOf(double lat, double lon)
     return int(std::lround((90.0 - lat) * 10.0)) * 3600 + int(std::lround((lon + 180.0) * 10.0));
 }
 
-// The files of a directory with their bytes.
-inline QMap<QString, QByteArray> filesOf(const QString &dir)
-{
-    QMap<QString, QByteArray> out;
-    for (const QString &name : QDir(dir).entryList(QDir::Files)) {
-        QFile f(dir + QLatin1Char('/') + name);
-        out.insert(name, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("unreadable"));
-    }
-    return out;
-}
+using Fixture::filesOf;
 
 // The image files a record of a product writes when it reads it, with its
 // storage directory removed afterwards, so that the same product may be

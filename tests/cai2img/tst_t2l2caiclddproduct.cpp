@@ -69,6 +69,8 @@ private slots:
     void readFailures();
     void wordsOfNoValue_data();
     void wordsOfNoValue();
+    void wordListsOfOtherLengths_data();
+    void wordListsOfOtherLengths();
     void positionsMustAgreeWithTheCounts_data();
     void positionsMustAgreeWithTheCounts();
     void cancelBeforeTheImages();
@@ -335,6 +337,64 @@ void TstT2L2CAICLDDProduct::wordsOfNoValue()
         const QVector<unsigned char> fwd = gridValues<unsigned char>(r->getOutputFilePath(ITEMS[t]));
         QVERIFY(std::count(fwd.begin(), fwd.end(), 0) < qsizetype(3600 * 1800));
     }
+}
+
+void TstT2L2CAICLDDProduct::wordListsOfOtherLengths_data()
+{
+    // The word dataset of one view (forward: 3 lines of 4 pixels, backward:
+    // 2 lines of 5) in these extents, holding the words of its first
+    // samples and more; kept: the samples whose words it holds, -1 refused.
+    QTest::addColumn<bool>("forward");
+    QTest::addColumn<QVector<qint64>>("dims");
+    QTest::addColumn<int>("kept");
+    QTest::newRow("forward one word short") << true << QVector<qint64>{11} << 11;
+    QTest::newRow("forward one line short") << true << QVector<qint64>{2, 4} << 8;
+    QTest::newRow("forward one line short, as a column") << true << QVector<qint64>{8, 1} << 8;
+    QTest::newRow("forward only the first word") << true << QVector<qint64>{1} << 1;
+    QTest::newRow("forward a word more") << true << QVector<qint64>{13} << 12;
+    QTest::newRow("forward a line more") << true << QVector<qint64>{4, 4} << 12;
+    QTest::newRow("backward one line short") << false << QVector<qint64>{1, 5} << 5;
+    QTest::newRow("backward a word more") << false << QVector<qint64>{11} << 10;
+    // Words in rows of another length would lie at the places of other
+    // samples.
+    QTest::newRow("forward transposed") << true << QVector<qint64>{4, 3} << -1;
+    QTest::newRow("forward one line short, transposed") << true << QVector<qint64>{4, 2} << -1;
+    QTest::newRow("forward rows of one pixel more") << true << QVector<qint64>{2, 5} << -1;
+    QTest::newRow("forward of rank 3") << true << QVector<qint64>{1, 3, 4} << -1;
+    QTest::newRow("backward transposed") << false << QVector<qint64>{5, 2} << -1;
+}
+
+void TstT2L2CAICLDDProduct::wordListsOfOtherLengths()
+{
+    QFETCH(bool, forward);
+    QFETCH(QVector<qint64>, dims);
+    QFETCH(int, kept);
+    const Fixture::T2L2CLDDProduct plain = product();
+    const int samples = (forward ? plain.forward : plain.backward).samples();
+
+    // The images of the whole lists, and of the whole lists whose samples
+    // of the view beyond the kept ones are untested (bit 0): no data.
+    const QMap<QString, QByteArray> whole = imagesRead(record(plain));
+    QCOMPARE(whole.size(), 8);
+    Fixture::T2L2CLDDProduct cut = plain;
+    cut.word = [plain, forward, kept](bool fwd, int i) { return fwd == forward && i >= kept ? 1 : plain.wordOf(fwd, i); };
+    const QMap<QString, QByteArray> expected = imagesRead(record(cut));
+    // The samples without data show in the images.
+    QCOMPARE(expected == whole, kept == samples);
+
+    Fixture::T2L2CLDDProduct p = plain;
+    p.wordDims.insert(forward, std::vector<hsize_t>(dims.begin(), dims.end()));
+    auto r = record(p);
+    QVERIFY(r);
+    if (kept < 0) {
+        QCOMPARE(readProduct(*r).result, -300);
+        QCOMPARE(entries(r->storagePath), QStringList());
+        return;
+    }
+    QCOMPARE(readProduct(*r).result, 0);
+    // The words held give the images of their samples, those beyond have
+    // no data, and words of no sample change nothing.
+    QCOMPARE(filesOf(r->storagePath), expected);
 }
 
 void TstT2L2CAICLDDProduct::positionsMustAgreeWithTheCounts_data()

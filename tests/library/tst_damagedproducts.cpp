@@ -9,7 +9,9 @@
 #include "TalirData/ProductSetting.h"
 #include "widgets/ProgressThreadDialog.h"
 
+#include "ChildTestMain.h"
 #include "H5Fixture.h"
+#include "KilledChild.h"
 #include "LibraryFixture.h"
 #include "ProductSettingFixture.h"
 #include "ProgressRun.h"
@@ -17,38 +19,16 @@
 #include "T1L1BCAIFixture.h"
 
 #include <QApplication>
-#include <QDirIterator>
 #include <QMutex>
 #include <QProcess>
 #include <QtTest>
 
-#include <csignal>
-#include <sys/types.h>
-
 using Fixture::H5File;
 using Fixture::T1L1BCAIProduct;
+using Fixture::snapshotBelow;
 using TalirData::ProductMng;
 
 namespace {
-
-// Every entry below dir with its bytes (folders as their name and "/").
-QMap<QString, QByteArray> snapshot(const QString &dir)
-{
-    QMap<QString, QByteArray> out;
-    QDirIterator it(dir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString rel = QDir(dir).relativeFilePath(path);
-        if (it.fileInfo().isDir()) {
-            out.insert(rel + '/', QByteArray());
-        } else {
-            QFile f(path);
-            out.insert(rel, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("unreadable"));
-        }
-    }
-    return out;
-}
 
 // Collects the debug lines of every thread while it lives.
 class LogCapture
@@ -204,14 +184,8 @@ int stagingChild(int argc, char **argv)
     QObject::connect(
         &runner, &CstmForm::ProgressThreadDialog::emitIndividualProgressValue, &runner,
         [&base, stop](int value) {
-            if (value != stop)
-                return;
-            QFile f(base + "/reached");
-            if (f.open(QIODevice::WriteOnly))
-                f.write(QByteArray::number(QCoreApplication::applicationPid()));
-            f.close();
-            for (;;)
-                QThread::sleep(1);
+            if (value == stop)
+                Fixture::reachedAndWait(base);
         },
         Qt::DirectConnection);
     runner.runExec([&] { lib.RegiNewProduct(qEnvironmentVariable("PLUMAR_STAGING_CHILD"), true, runner); });
@@ -314,7 +288,7 @@ void TstDamagedProducts::refusedAndLibraryUnchanged()
         QVERIFY(lib.ReadListFile());
         QCOMPARE(regist(lib, m_good, true), 0);
     }
-    const QMap<QString, QByteArray> before = snapshot("lib");
+    const QMap<QString, QByteArray> before = snapshotBelow("lib");
 
     const QString path = m_in + "/" + Fixture::t1l1bcaiFileName("20100305", 2, 2);
     QVERIFY(Fixture::writeT1L1BCAI(path, damaged(key)));
@@ -335,7 +309,7 @@ void TstDamagedProducts::refusedAndLibraryUnchanged()
         const QStringList lines = log.take() + out.takeLines();
         QVERIFY2(!lines.filter(because).isEmpty(), qPrintable(lines.join('\n')));
         QCOMPARE(lib.products.size(), 1);
-        QCOMPARE(snapshot("lib"), before);
+        QCOMPARE(snapshotBelow("lib"), before);
     }
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
@@ -394,7 +368,7 @@ void TstDamagedProducts::layoutsOfTheSameValuesRegisterTheSameImages()
         QVERIFY(lib.init("param", "lib"));
         QVERIFY(lib.ReadListFile());
         QCOMPARE(regist(lib, path, false), 0);
-        expected = snapshot(lib.products.first()->storagePath);
+        expected = snapshotBelow(lib.products.first()->storagePath);
         QVERIFY(lib.DelProduct(name));
     }
     if (datasets.isEmpty()) {
@@ -413,7 +387,7 @@ void TstDamagedProducts::layoutsOfTheSameValuesRegisterTheSameImages()
     QVERIFY(lib.init("param", "lib"));
     QVERIFY(lib.ReadListFile());
     QCOMPARE(regist(lib, path, false), 0);
-    QCOMPARE(snapshot(lib.products.first()->storagePath), expected);
+    QCOMPARE(snapshotBelow(lib.products.first()->storagePath), expected);
 }
 
 void TstDamagedProducts::killedRegistrationLeavesOnlyStaging()
@@ -424,7 +398,7 @@ void TstDamagedProducts::killedRegistrationLeavesOnlyStaging()
         QVERIFY(lib.ReadListFile());
         QCOMPARE(regist(lib, m_good, true), 0);
     }
-    const QMap<QString, QByteArray> before = snapshot("lib");
+    const QMap<QString, QByteArray> before = snapshotBelow("lib");
     T1L1BCAIProduct big;
     big.pixels = 400;
     big.lines = 300;
@@ -458,7 +432,7 @@ void TstDamagedProducts::killedRegistrationLeavesOnlyStaging()
     QVERIFY(lib.init("param", "lib"));
     QVERIFY(lib.ReadListFile());
     QCOMPARE(lib.products.size(), 1);
-    QCOMPARE(snapshot("lib"), before);
+    QCOMPARE(snapshotBelow("lib"), before);
     QCOMPARE(regist(lib, path, true), 0);
     QCOMPARE(lib.products.size(), 2);
     QCOMPARE(QDir(day).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
@@ -483,7 +457,10 @@ void TstDamagedProducts::onlyStaleStagingIsRemoved()
     const QString product = "lib/2011/01/02/D";
     const QString shallow = "lib/2011/01/" + prefix + QString::number(ended.processId()) + "-E";
     const QString notANumber = "lib/2011/01/02/" + prefix + "x-F";
-    for (const QString &dir : {live, stale, own, product, shallow, notANumber}) {
+    // In the root, where a removal of a folder of the root stages.
+    const QString inRoot = "lib/" + prefix + QString::number(ended.processId()) + "-H";
+    const QString liveInRoot = "lib/" + prefix + QString::number(sleeper.processId()) + "-I";
+    for (const QString &dir : {live, stale, own, product, shallow, notANumber, inRoot, liveInRoot}) {
         QVERIFY(QDir().mkpath(dir));
         QVERIFY(Fixture::writeBytes(dir + "/band1_image.bin", "x"));
     }
@@ -492,11 +469,12 @@ void TstDamagedProducts::onlyStaleStagingIsRemoved()
 
     ProductMng lib;
     QVERIFY(lib.init("param", "lib"));
-    QCOMPARE(lib.removeStaleStaging(), 2);
-    for (const QString &dir : {live, product, shallow, notANumber})
+    QCOMPARE(lib.removeStaleStaging(), 3);
+    for (const QString &dir : {live, product, shallow, notANumber, liveInRoot})
         QVERIFY2(QFileInfo::exists(dir + "/band1_image.bin"), qPrintable(dir));
     QVERIFY(!QFileInfo::exists(stale));
     QVERIFY(!QFileInfo::exists(own));
+    QVERIFY(!QFileInfo::exists(inRoot));
     QVERIFY(QFileInfo::exists("lib/2011/01/02/" + prefix + QString::number(ended.processId()) + "-G"));
     sleeper.kill();
     sleeper.waitForFinished();
@@ -504,28 +482,11 @@ void TstDamagedProducts::onlyStaleStagingIsRemoved()
 
 qint64 TstDamagedProducts::killChildAt(const QString &path, int stop)
 {
-    QFile::remove(m_base + "/reached");
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env;
     env.insert("PLUMAR_STAGING_CHILD", path);
     env.insert("PLUMAR_STAGING_BASE", m_base);
     env.insert("PLUMAR_STAGING_STOP", QString::number(stop));
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), QStringList());
-    if (!child.waitForStarted())
-        return -1;
-    QElapsedTimer waited;
-    waited.start();
-    while (!QFileInfo::exists(m_base + "/reached") && child.state() == QProcess::Running && waited.elapsed() < 120000)
-        QTest::qWait(20);
-    const qint64 pid = child.processId();
-    const bool reached = QFileInfo::exists(m_base + "/reached");
-    ::kill(pid_t(pid), SIGKILL);
-    child.waitForFinished();
-    if (!reached || child.exitStatus() != QProcess::CrashExit)
-        return -1;
-    return pid;
+    return Fixture::killChildWhenReached(m_base, env);
 }
 
 void TstDamagedProducts::killedBeforeListingLeavesNothingUnlisted_data()
@@ -553,7 +514,7 @@ void TstDamagedProducts::killedBeforeListingLeavesNothingUnlisted()
         QVERIFY(QDir().mkpath(storage));
         QVERIFY(Fixture::writeBytes(storage + "/notes.txt", "mine"));
     }
-    const QMap<QString, QByteArray> before = snapshot("lib");
+    const QMap<QString, QByteArray> before = snapshotBelow("lib");
     const QString path = m_in + "/" + name;
     QVERIFY(Fixture::writeT1L1BCAI(path));
 
@@ -574,7 +535,7 @@ void TstDamagedProducts::killedBeforeListingLeavesNothingUnlisted()
     QVERIFY(lib.init("param", "lib"));
     QVERIFY(lib.ReadListFile());
     QCOMPARE(lib.products.size(), 1);
-    QCOMPARE(snapshot("lib"), before);
+    QCOMPARE(snapshotBelow("lib"), before);
     // The file registers again as usual, and is listed without the marker.
     QCOMPARE(regist(lib, path, true), 0);
     QVERIFY(!QFileInfo::exists(storage + "/" + ProductMng::pendingMarkerName()));
@@ -644,11 +605,7 @@ void TstDamagedProducts::onlyUnlistedFoldersOfEndedRegistrationsAreRemoved()
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsSet("PLUMAR_STAGING_CHILD"))
-        return stagingChild(argc, argv);
-    QApplication app(argc, argv);
-    TstDamagedProducts test;
-    return QTest::qExec(&test, argc, argv);
+    return Fixture::testOrChildMain<TstDamagedProducts>(argc, argv, "PLUMAR_STAGING_CHILD", stagingChild);
 }
 
 #include "tst_damagedproducts.moc"

@@ -58,6 +58,25 @@ float cell(const QVector<float> &image, int row, int col)
     return image.isEmpty() ? std::numeric_limits<float>::quiet_NaN() : image[row * 3600 + col];
 }
 
+// The number of cells of a grid image that hold fill in now and another
+// value in was; -1 when a cell differs otherwise or either is no grid.
+template <typename T>
+int cellsEmptied(const QVector<T> &now, const QVector<T> &was, T fill)
+{
+    if (now.size() != 3600 * 1800 || was.size() != now.size())
+        return -1;
+    int emptied = 0;
+    for (int c = 0; c < now.size(); ++c) {
+        if (now[c] == was[c])
+            continue;
+        if (now[c] != fill)
+            return -1;
+        ++emptied;
+    }
+    return emptied;
+}
+
+
 } // namespace
 
 class TstT1L23Classes : public QObject
@@ -90,6 +109,8 @@ private slots:
     void spectrometerCountsAndSizes();
     void cloudFlagCountsAndSizes_data();
     void cloudFlagCountsAndSizes();
+    void cloudFlagListsOfOtherLengths_data();
+    void cloudFlagListsOfOtherLengths();
     void level3CountsAndSizes_data();
     void level3CountsAndSizes();
     void level3HugeCountsAreRefusedAtOnce();
@@ -593,9 +614,8 @@ void TstT1L23Classes::cloudFlagCountsAndSizes_data()
     QTest::newRow("negative pixel count") << 2 << -2 << 4 << 4;
     QTest::newRow("geolocation shorter") << 2 << 2 << 3 << 4;
     QTest::newRow("geolocation longer") << 2 << 2 << 5 << 4;
-    QTest::newRow("fewer flags") << 2 << 2 << 4 << 3;
-    QTest::newRow("more flags") << 2 << 2 << 4 << 6;
     QTest::newRow("counts above the data") << 3 << 2 << 4 << 4;
+    // Flag lists of another length than the pixels: cloudFlagListsOfOtherLengths.
 }
 
 void TstT1L23Classes::cloudFlagCountsAndSizes()
@@ -611,6 +631,77 @@ void TstT1L23Classes::cloudFlagCountsAndSizes()
     p.flagCount = flags;
     QVERIFY(Fixture::writeT1L2CLDM(path(7), p));
     QVERIFY(refusedWithoutFiles(path(7)));
+}
+
+void TstT1L23Classes::cloudFlagListsOfOtherLengths_data()
+{
+    // A product of 3 lines of 4 pixels, each pixel in a cell of its own,
+    // whose flag dataset holds the words of the first pixels (and more)
+    // in these extents; kept: the pixels whose words it holds, -1 refused.
+    QTest::addColumn<QVector<qint64>>("dims");
+    QTest::addColumn<int>("kept");
+    QTest::newRow("one word short") << QVector<qint64>{11} << 11;
+    QTest::newRow("one line short") << QVector<qint64>{2, 4} << 8;
+    QTest::newRow("one line short, as a column") << QVector<qint64>{8, 1} << 8;
+    QTest::newRow("only the first word") << QVector<qint64>{1} << 1;
+    QTest::newRow("a word more") << QVector<qint64>{13} << 12;
+    QTest::newRow("a line more") << QVector<qint64>{4, 4} << 12;
+    // A dataset that holds no word, and words in rows of another length
+    // (they would lie at the places of other pixels), are refused.
+    QTest::newRow("no word") << QVector<qint64>{0} << -1;
+    QTest::newRow("no word in rows") << QVector<qint64>{0, 4} << -1;
+    QTest::newRow("transposed") << QVector<qint64>{4, 3} << -1;
+    QTest::newRow("one line short, transposed") << QVector<qint64>{4, 2} << -1;
+    QTest::newRow("rows of one pixel more") << QVector<qint64>{2, 5} << -1;
+    QTest::newRow("of rank 3") << QVector<qint64>{1, 3, 4} << -1;
+}
+
+void TstT1L23Classes::cloudFlagListsOfOtherLengths()
+{
+    QFETCH(QVector<qint64>, dims);
+    QFETCH(int, kept);
+    Fixture::T1L2CLDMProduct p;
+    p.lines = 3;
+    p.pixels = 4;
+    for (int i = 0; i < 12; ++i) {
+        p.lat.push_back(float(35.05 - (i / 4) * 0.5));
+        p.lon.push_back(float(139.05 + (i % 4) * 0.5));
+    }
+    // Every pixel tested, with tests that differ from pixel to pixel.
+    const auto word = [](int i) { return int32_t(1 | ((i % 5) << 20) | (i % 3 == 0 ? 1 << 23 : 0)); };
+    qint64 words = 1;
+    for (const qint64 d : dims)
+        words *= d;
+
+    // The images of the whole list, and of the whole list whose pixels
+    // beyond the kept ones have words of no data.
+    QMap<QString, QByteArray> whole;
+    QMap<QString, QByteArray> expected;
+    for (const bool cut : {false, true}) {
+        p.flag = [word, cut, kept](int i) { return cut && i >= kept ? int32_t(0) : word(i); };
+        QVERIFY(Fixture::writeT1L2CLDM(path(7), p));
+        Read r = read(path(7));
+        QCOMPARE(r.result, 0);
+        (cut ? expected : whole) = Fixture::filesOf(r.product->storagePath);
+        QVERIFY(QDir(r.product->storagePath).removeRecursively());
+    }
+    QCOMPARE(whole.size(), 4);
+    // The pixels without data show in the images.
+    QCOMPARE(expected == whole, kept == 12);
+
+    p.flag = word;
+    p.flagCount = int(std::max<qint64>(words, 12));
+    QVERIFY(Fixture::writeT1L2CLDM(path(7), p));
+    QVERIFY(Fixture::reshapeDataset(path(7), "/Data/cloudFlag/cloudFlag", std::vector<hsize_t>(dims.begin(), dims.end())));
+    if (kept < 0) {
+        QVERIFY(refusedWithoutFiles(path(7)));
+        return;
+    }
+    Read r = read(path(7));
+    QCOMPARE(r.result, 0);
+    // The words held give the images of their pixels, those beyond have no
+    // data, and words of no pixel change nothing.
+    QCOMPARE(Fixture::filesOf(r.product->storagePath), expected);
 }
 
 void TstT1L23Classes::level3CountsAndSizes_data()
@@ -672,7 +763,9 @@ void TstT1L23Classes::layoutsOfTheSameValues_data()
     QTest::newRow("type 7, flags a column") << 7 << QStringList{flags} << "column" << "same";
     QTest::newRow("type 7, positions transposed") << 7 << QStringList{lat, lon} << "transposed" << "refused";
     QTest::newRow("type 7, flags transposed") << 7 << QStringList{flags} << "transposed" << "refused";
-    QTest::newRow("type 7, flags short") << 7 << QStringList{flags} << "short" << "refused";
+    QTest::newRow("type 7, flags short") << 7 << QStringList{flags} << "short" << "fewer";
+    QTest::newRow("type 7, flags a row short") << 7 << QStringList{flags} << "rows short" << "fewer";
+    QTest::newRow("type 7, flags of no value") << 7 << QStringList{flags} << "empty" << "refused";
     for (int type = 8; type <= 9; ++type) {
         const QString data = Fixture::t1l3ftsDataPath(type);
         const QByteArray t = QByteArray::number(type);
@@ -763,6 +856,8 @@ void TstT1L23Classes::layoutsOfTheSameValues()
             to = {dims[0] - 1, n / dims[0]};
         else if (layout == QLatin1String("transposed"))
             to = std::vector<hsize_t>(dims.rbegin(), dims.rend());
+        else if (layout == QLatin1String("empty"))
+            to = {0};
         if (layout == QLatin1String("short") && dims.size() == 1 && type <= 6)
             to = {n - 1};
         QVERIFY2(to != dims, qPrintable(d));
@@ -787,19 +882,13 @@ void TstT1L23Classes::layoutsOfTheSameValues()
         }
         // Fewer values: every cell keeps its value or has none now, and
         // some have none.
-        const QVector<float> before = Fixture::readGridImage(r.product->storagePath + "/" + it.key()).values<float>();
-        Fixture::writeBytes(m_in + "/before.bin", it.value());
-        const QVector<float> was = Fixture::readGridImage(m_in + "/before.bin").values<float>();
-        QCOMPARE(before.size(), 3600 * 1800);
-        QCOMPARE(was.size(), 3600 * 1800);
-        int emptied = 0;
-        for (int c = 0; c < was.size(); ++c) {
-            if (before[c] == was[c])
-                continue;
-            QCOMPARE(before[c], -9999.0f);
-            ++emptied;
-        }
-        QVERIFY2(emptied > 0, qPrintable(it.key()));
+        const Fixture::GridImage image = Fixture::readGridImage(r.product->storagePath + "/" + it.key());
+        QVERIFY(Fixture::writeBytes(m_in + "/before.bin", it.value()));
+        const Fixture::GridImage was = Fixture::readGridImage(m_in + "/before.bin");
+        const int emptied = image.raw.size() == 3600 * 1800
+            ? cellsEmptied<unsigned char>(image.values<unsigned char>(), was.values<unsigned char>(), 0)
+            : cellsEmptied<float>(image.values<float>(), was.values<float>(), -9999.0f);
+        QVERIFY2(emptied > 0, qPrintable(it.key() + ": " + QString::number(emptied)));
     }
 }
 
