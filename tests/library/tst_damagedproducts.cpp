@@ -448,24 +448,23 @@ void TstDamagedProducts::onlyStaleStagingIsRemoved()
     const QString prefix = ProductMng::stagingPrefix();
     const QString live = "lib/2011/01/01/" + prefix + QString::number(sleeper.processId()) + "-A";
     // A process that is gone (a child that has ended).
-    QProcess ended;
-    ended.start("true", QStringList());
-    QVERIFY(ended.waitForFinished());
-    const QString stale = "lib/2011/01/02/" + prefix + QString::number(ended.processId()) + "-B";
+    const qint64 endedId = Fixture::endedProcessId();
+    QVERIFY(endedId > 0);
+    const QString stale = "lib/2011/01/02/" + prefix + QString::number(endedId) + "-B";
     // Of this very process's id: older than the process, so stale.
     const QString own = "lib/2011/01/02/" + prefix + QString::number(QCoreApplication::applicationPid()) + "-C";
     const QString product = "lib/2011/01/02/D";
-    const QString shallow = "lib/2011/01/" + prefix + QString::number(ended.processId()) + "-E";
+    const QString shallow = "lib/2011/01/" + prefix + QString::number(endedId) + "-E";
     const QString notANumber = "lib/2011/01/02/" + prefix + "x-F";
     // In the root, where a removal of a folder of the root stages.
-    const QString inRoot = "lib/" + prefix + QString::number(ended.processId()) + "-H";
+    const QString inRoot = "lib/" + prefix + QString::number(endedId) + "-H";
     const QString liveInRoot = "lib/" + prefix + QString::number(sleeper.processId()) + "-I";
     for (const QString &dir : {live, stale, own, product, shallow, notANumber, inRoot, liveInRoot}) {
         QVERIFY(QDir().mkpath(dir));
         QVERIFY(Fixture::writeBytes(dir + "/band1_image.bin", "x"));
     }
     // A staging name on a file, not a folder.
-    QVERIFY(Fixture::writeBytes("lib/2011/01/02/" + prefix + QString::number(ended.processId()) + "-G", "x"));
+    QVERIFY(Fixture::writeBytes("lib/2011/01/02/" + prefix + QString::number(endedId) + "-G", "x"));
 
     ProductMng lib;
     QVERIFY(lib.init("param", "lib"));
@@ -475,7 +474,7 @@ void TstDamagedProducts::onlyStaleStagingIsRemoved()
     QVERIFY(!QFileInfo::exists(stale));
     QVERIFY(!QFileInfo::exists(own));
     QVERIFY(!QFileInfo::exists(inRoot));
-    QVERIFY(QFileInfo::exists("lib/2011/01/02/" + prefix + QString::number(ended.processId()) + "-G"));
+    QVERIFY(QFileInfo::exists("lib/2011/01/02/" + prefix + QString::number(endedId) + "-G"));
     sleeper.kill();
     sleeper.waitForFinished();
 }
@@ -551,12 +550,9 @@ void TstDamagedProducts::onlyUnlistedFoldersOfEndedRegistrationsAreRemoved()
     QProcess sleeper;
     sleeper.start("sleep", {"60"});
     QVERIFY(sleeper.waitForStarted());
-    // The id of a child that has ended (read while it ran).
-    QProcess ended;
-    ended.start("true", QStringList());
-    QVERIFY(ended.waitForStarted());
-    const QByteArray gone = QByteArray::number(ended.processId());
-    QVERIFY(ended.waitForFinished());
+    const qint64 endedId = Fixture::endedProcessId();
+    QVERIFY(endedId > 0);
+    const QByteArray gone = QByteArray::number(endedId);
     const QByteArray live = QByteArray::number(sleeper.processId());
     const QString marker = ProductMng::pendingMarkerName();
     struct Folder {

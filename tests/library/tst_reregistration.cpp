@@ -417,11 +417,8 @@ void TstReregistration::onlyAsideFoldersOfEndedProcessesAreResolved()
     QProcess sleeper;
     sleeper.start("sleep", {"60"});
     QVERIFY(sleeper.waitForStarted());
-    QProcess ended;
-    ended.start("true", QStringList());
-    QVERIFY(ended.waitForStarted());
-    const qint64 gone = ended.processId();
-    QVERIFY(ended.waitForFinished());
+    const qint64 gone = Fixture::endedProcessId();
+    QVERIFY(gone > 0);
     const qint64 live = sleeper.processId();
     const QString marker = ProductMng::asideMarkerName();
     const QString aside = ProductMng::asidePrefix() + "1";
