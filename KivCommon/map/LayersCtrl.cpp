@@ -50,7 +50,7 @@ LayersCtrl::~LayersCtrl() = default;
 void LayersCtrl::initLayers()
 {
     m_view = QImage();
-    m_rasterCount = 0;
+    m_held.rasterCount = 0;
     resetRasterLayer();
 
     connect(m_grid, &TalirMap::TileGrid::TileGridUpdated, this, &LayersCtrl::viewLayerSlot);
@@ -88,12 +88,12 @@ void LayersCtrl::initLayers()
 
 void LayersCtrl::resetRasterLayer()
 {
-    m_canvas = blankCanvas();
+    m_held.canvas = blankCanvas();
 }
 
 void LayersCtrl::beginFill()
 {
-    m_fill = std::make_unique<Fill>();
+    m_fill = std::make_unique<Overlays>();
     m_fill->canvas = blankCanvas();
 }
 
@@ -101,24 +101,15 @@ void LayersCtrl::endFill()
 {
     if (!m_fill)
         return;
-    m_canvas = std::move(m_fill->canvas);
-    m_rasterCount = m_fill->rasterCount;
-    m_pointLayers = std::move(m_fill->pointLayers);
+    m_held = std::move(*m_fill);
     m_fill.reset();
-}
-
-LayersCtrl::Target LayersCtrl::target()
-{
-    if (m_fill)
-        return Target{m_fill->canvas, m_fill->rasterCount, m_fill->pointLayers};
-    return Target{m_canvas, m_rasterCount, m_pointLayers};
 }
 
 void LayersCtrl::clearLayer()
 {
-    m_rasterCount = 0;
+    m_held.rasterCount = 0;
     resetRasterLayer();
-    m_pointLayers.clear();
+    m_held.pointLayers.clear();
     viewLayerSlot();
 }
 
@@ -128,7 +119,7 @@ bool LayersCtrl::addMappedImage(const QString &redPath, const QString &greenPath
     RasterLayer layer;
     if (!LayerLoad::rgb(redPath, greenPath, bluePath, color, type).loadInto(layer))
         return false;
-    const Target to = target();
+    Overlays &to = target();
     layer.DrawItem(&to.canvas);
     ++to.rasterCount;
     return true;
@@ -139,7 +130,7 @@ bool LayersCtrl::addMappedImage(const QString &path, QVector<tag_ColorCode> &pal
     RasterLayer layer;
     if (!LayerLoad::palette(path, palette, type).loadInto(layer))
         return false;
-    const Target to = target();
+    Overlays &to = target();
     layer.DrawItem(&to.canvas);
     ++to.rasterCount;
     return true;
@@ -167,7 +158,7 @@ bool LayersCtrl::addLoaded(LayerLoad &load)
     if (load.kind() == LayerLoad::Points)
         return addObsPoints(load.latitudes(), load.longitudes(), load.prodIndex());
     const QImage &colours = load.colours();
-    const Target to = target();
+    Overlays &to = target();
     QImage &canvas = to.canvas;
     if (colours.size() != canvas.size() || colours.format() != canvas.format())
         return false;
@@ -202,7 +193,7 @@ bool LayersCtrl::addObsPoints(QVector<float> &lat, QVector<float> &lon, int &pro
 
 PointLayer *LayersCtrl::GetPointItems(int prodIndex)
 {
-    for (const auto &layer : m_pointLayers) {
+    for (const auto &layer : m_held.pointLayers) {
         if (layer->GetProdIndex() == prodIndex)
             return layer.get();
     }
@@ -247,7 +238,7 @@ void LayersCtrl::cutRasterLayer(QImage *view)
     QPoint origin;
     if (!m_grid->getWorldPos(QPoint(0, 0), origin))
         return;
-    *view = CanvasCutter::cut(m_canvas, *m_grid->getGeoTool(), origin, view->size());
+    *view = CanvasCutter::cut(m_held.canvas, *m_grid->getGeoTool(), origin, view->size());
 }
 
 void LayersCtrl::viewLayerSlot()
@@ -259,9 +250,9 @@ void LayersCtrl::viewLayerSlot()
     // layer's pins (such as the TIR granule's at the SWIR granule's places)
     // never cover the selected sounding.
     const QRect rect(QPoint(0, 0), m_grid->size());
-    for (const auto &layer : m_pointLayers)
+    for (const auto &layer : m_held.pointLayers)
         layer->DrawPoints(&m_view, rect, m_grid, PointLayer::Pins::Others);
-    for (const auto &layer : m_pointLayers)
+    for (const auto &layer : m_held.pointLayers)
         layer->DrawPoints(&m_view, rect, m_grid, PointLayer::Pins::Selected);
     m_billboard->updateScaleLabel();
     update();
@@ -315,7 +306,7 @@ void LayersCtrl::mousePressEvent(QMouseEvent *event)
     if (event->button() != Qt::RightButton)
         return;
     const QPoint pos(qRound(event->localPos().x()), qRound(event->localPos().y()));
-    for (const auto &layer : m_pointLayers) {
+    for (const auto &layer : m_held.pointLayers) {
         int prodIndex = 0;
         int pointIndex = -1;
         if (layer->IsObsPoint(pos, m_grid, prodIndex, pointIndex)) {

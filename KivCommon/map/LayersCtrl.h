@@ -75,8 +75,8 @@ public:
     bool addLoaded(LayerLoad &load);
 
     PointLayer *GetPointItems(int prodIndex);
-    int GetLayerItemCount() const { return m_rasterCount; }
-    int GetPointItemCount() const { return int(m_pointLayers.size()); }
+    int GetLayerItemCount() const { return m_held.rasterCount; }
+    int GetPointItemCount() const { return int(m_held.pointLayers.size()); }
 
     // An empty palette hides the colour bar; otherwise it shows the palette
     // with the text as caption.
@@ -90,7 +90,7 @@ public:
     void setMapBillboad();
     void cutRasterLayer(QImage *view);
 
-    const QImage &canvas() const { return m_canvas; }
+    const QImage &canvas() const { return m_held.canvas; }
     const QImage &viewImage() const { return m_view; }
     QPoint scrollOffset() const { return m_scrollOffset; }
     TalirMap::MapBillboard *billboard() const { return m_billboard; }
@@ -113,33 +113,28 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    // What the add operations fill: the canvas, the raster count and the
-    // point layers, those held or those of a running fill.
-    struct Fill {
+    // The overlays: the canvas of the raster overlays, their count and the
+    // point layers.
+    struct Overlays {
         QImage canvas;
         int rasterCount = 0;
         std::vector<std::unique_ptr<PointLayer>> pointLayers;
     };
-    struct Target {
-        QImage &canvas;
-        int &rasterCount;
-        std::vector<std::unique_ptr<PointLayer>> &pointLayers;
-    };
-    Target target();
+    // What the add operations fill: the overlays held, or those of a
+    // running fill.
+    Overlays &target() { return m_fill ? *m_fill : m_held; }
 
     TalirMap::MapBillboard *m_billboard = nullptr;
     TalirMap::ReferenceMap *m_refMap = nullptr;
     TalirMap::TileGrid *m_grid;
-    QImage m_canvas;
-    int m_rasterCount = 0;
-    std::vector<std::unique_ptr<PointLayer>> m_pointLayers;
+    Overlays m_held;
     QImage m_view;
     CstmForm::FormPaletteImage m_colorBar;
     QPoint m_scrollOffset;
     bool m_refMapShown = true;
     bool m_scaleShown = true;
     bool m_colorBarShown = false;
-    std::unique_ptr<Fill> m_fill;
+    std::unique_ptr<Overlays> m_fill;
 };
 
 } // namespace TalirLayer
