@@ -142,10 +142,11 @@ void ProgressThreadDialog::whenIdle(QObject *context, std::function<void()> f)
 
 void ProgressThreadDialog::runExec(std::function<void()> job)
 {
-    m_outer = g_running;
+    // The runner whose job ran when this one's started.
+    ProgressThreadDialog *const outer = g_running;
     g_running = this;
     std::unique_ptr<WindowGuard> guard;
-    if (!m_outer && qApp) {
+    if (!outer && qApp) {
         guard = std::make_unique<WindowGuard>();
         qApp->installEventFilter(guard.get());
     }
@@ -171,8 +172,7 @@ void ProgressThreadDialog::runExec(std::function<void()> job)
     m_thread->wait();
     QThread::usleep(10);
 
-    g_running = m_outer;
-    m_outer = nullptr;
+    g_running = outer;
     if (!g_running) {
         // What waited for the job goes back to the event loop, in order.
         const QVector<Held> waiting = std::exchange(held(), QVector<Held>());

@@ -87,8 +87,6 @@ private:
     MultiProgressDialog *m_dialog = nullptr;
     // Set on the GUI thread by endThread(): the job has returned.
     bool m_ended = false;
-    // The runner whose job ran when this one's started.
-    ProgressThreadDialog *m_outer = nullptr;
 };
 
 } // namespace CstmForm
