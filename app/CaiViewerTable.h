@@ -27,14 +27,12 @@ struct CaiBandLayout {
 };
 
 // The three bands of a composite as read from the product file, for the
-// image view: width x height samples each, red, green, blue; and the bands
-// that the product kind offers.
+// image view: width x height samples each, red, green, blue.
 struct CaiBandImage {
     int width = 0;
     int height = 0;
     QVector<float> floats[3];
     QVector<short> shorts[3];
-    QVector<int> bands;
 };
 
 // One imager product type that the CAI viewer shows: the composite of the

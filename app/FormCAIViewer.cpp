@@ -97,8 +97,8 @@ bool FormCAIViewer::SetProduct(TalirData::ProductInfo *product)
 
 bool FormCAIViewer::loadProduct(TalirData::ProductInfo *product, QWidget *parent)
 {
-    // The job reads the composite as it is now and fills an image and a band
-    // list of its own, which the window takes once the job has ended.
+    // The job reads the composite as it is now and fills an image of its
+    // own, which the window takes once the job has ended.
     const tag_RGBColor composite = m_rgbColor;
     CaiBandImage image;
     bool read = false;
@@ -109,7 +109,7 @@ bool FormCAIViewer::loadProduct(TalirData::ProductInfo *product, QWidget *parent
         progress.runExec([&]() { read = threadLoadProduct(product, composite, progress, image); });
     }
     m_loading = wasLoading;
-    m_bandList = image.bands;
+    m_bandList = m_row ? m_row->bands : QVector<int>();
     if (!read || !m_row)
         return false;
     const bool loaded = m_row->samples == CaiViewerRow::Float
@@ -127,7 +127,6 @@ bool FormCAIViewer::threadLoadProduct(TalirData::ProductInfo *product, const tag
     dialog.setIndividualProgressValue(10);
     const hid_t file = product ? TalirData::fileOpenHdf(product->fileFullName) : hid_t(TalirData::FILE_OPEN_ERROR);
     dialog.setIndividualProgressValue(20);
-    image.bands = m_row ? m_row->bands : QVector<int>();
     bool result = false;
     if (file < 0) {
         qDebug().noquote() << QStringLiteral("[file open err] filename:") + (product ? product->fileFullName : QString());

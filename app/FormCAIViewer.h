@@ -53,7 +53,7 @@ public:
     // dialog of parent.
     bool loadProduct(TalirData::ProductInfo *product, QWidget *parent);
     // The job body, run on the worker: reads the bands of composite and
-    // fills image (the band list included) only.
+    // fills image only.
     bool threadLoadProduct(TalirData::ProductInfo *product, const tag_RGBColor &composite,
                            CstmForm::ProgressThreadDialog &dialog, CaiBandImage &image);
 
