@@ -800,14 +800,19 @@ bool MainWindow::prepareOverwrite(int fileIndex, const QString &fileName)
     return true;
 }
 
-bool MainWindow::removeFromLibrary(const QString &fileName)
+bool MainWindow::changeLibrary(const std::function<bool()> &change)
 {
     m_tableModel.BeginReset();
     m_tableModel.productList.clear();
-    const bool removed = m_productMng.DelProduct(fileName);
+    const bool done = change();
     m_tableModel.productList = getFilterlingProduct();
     m_tableModel.EndReset();
-    return removed;
+    return done;
+}
+
+bool MainWindow::removeFromLibrary(const QString &fileName)
+{
+    return changeLibrary([&]() { return m_productMng.DelProduct(fileName); });
 }
 
 void MainWindow::finishOverwrites(const QVector<int> &results)
@@ -824,11 +829,7 @@ void MainWindow::finishOverwrites(const QVector<int> &results)
         // table lets go of it first.
         m_drawnList.removeAll(ow.old);
         const QString aside = ow.old->storagePath;
-        m_tableModel.BeginReset();
-        m_tableModel.productList.clear();
-        const bool removed = m_productMng.dropAside(ow.old);
-        m_tableModel.productList = getFilterlingProduct();
-        m_tableModel.EndReset();
+        const bool removed = changeLibrary([&]() { return m_productMng.dropAside(ow.old); });
         if (!removed) {
             qDebug() << "Del NG " << ow.fileName;
             emit sigExecMsgDialog(QMessageBox::Warning, tr("プロダクトファイルの登録削除に失敗しました。\n")
@@ -1027,7 +1028,6 @@ MainWindow::MapJob MainWindow::planMapJob(const QVector<TalirData::ProductInfo *
 void MainWindow::thread_MapView(MapJob &job, CstmForm::ProgressThreadDialog &progress)
 {
     const int n = int(job.overlays.size());
-    job.drawn.fill(0, n);
     QVector<char> loaded(n, 0);
     const bool finished = TalirLayer::OrderedJobs::run(
         n, TalirLayer::OrderedJobs::defaultWindow(),

@@ -19,6 +19,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -201,6 +202,9 @@ private:
     bool isInsideStorage(const QString &path) const;
     bool prepareOverwrite(int fileIndex, const QString &fileName);
     void finishOverwrites(const QVector<int> &results);
+    // Runs change, which may destroy product records, while the table holds
+    // none, and refills the table from the library after it; change's result.
+    bool changeLibrary(const std::function<bool()> &change);
     bool removeFromLibrary(const QString &fileName);
     void fitMapToLayout();
     void beginJob();
