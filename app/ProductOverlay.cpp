@@ -44,8 +44,7 @@ bool profiles(ProductOverlay &o)
     const tag_ColorPalette *pals[] = {&o.colors().TTGP_temp, &o.colors().TTGP_CO2, &o.colors().TTGP_CH4,
                                       &o.colors().TTGP_H2O};
     const int p = o.item() / ttgp->m_layerNum;
-    const QString file = ttgp->getOutputFilePath(ttgp->dispItem);
-    return p < 4 && !file.isEmpty() && o.palette(file, pals[p]->colorCodes, 1);
+    return p < 4 && o.palette(ttgp->getOutputFilePath(ttgp->dispItem), pals[p]->colorCodes, 1);
 }
 
 // One row per product type that the map shows; every other type (the CAI-2
@@ -99,8 +98,7 @@ const QHash<int, Row> &overlayRows()
          [](ProductOverlay &o) {
              if (!dynamic_cast<TalirData::T2L2CAICLDDProductInfo *>(&o.product()))
                  return false;
-             const QString file = imagerLevel2File(o);
-             return !file.isEmpty() && o.oneColour(file, o.colors().CLDD_cloudColor, 3);
+             return o.oneColour(imagerLevel2File(o), o.colors().CLDD_cloudColor, 3);
          }},
         {TalirData::T2L2CAI_AERP,
          [](ProductOverlay &o) {
@@ -111,9 +109,7 @@ const QHash<int, Row> &overlayRows()
                                                &o.colors().AERP_angstromEXP,  &o.colors().AERP_BCMass,
                                                &o.colors().AERP_PM2_5};
              const int k = o.item();
-             const QString file = imagerLevel2File(o);
-             return k >= 0 && k < int(std::size(pals)) && !file.isEmpty()
-                 && o.palette(file, pals[k]->colorCodes, 1);
+             return k >= 0 && k < int(std::size(pals)) && o.palette(imagerLevel2File(o), pals[k]->colorCodes, 1);
          }},
         {TalirData::T2L2FTSSWIR_SWPR,
          [](ProductOverlay &o) {
@@ -134,7 +130,7 @@ const QHash<int, Row> &overlayRows()
          [](ProductOverlay &o) {
              const QString file = o.itemFile(
                  {QStringLiteral("threshold.bin"), QStringLiteral("slicing.bin"), QStringLiteral("splitwindow.bin")});
-             return !file.isEmpty() && o.oneColour(file, o.colors().TCAP_cloudColor, 2);
+             return o.oneColour(file, o.colors().TCAP_cloudColor, 2);
          }},
         {TalirData::T2L2FTSTIR_TTGP, profiles},
     };
