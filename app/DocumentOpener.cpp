@@ -32,7 +32,6 @@ void DocumentOpener::start(const QString &path)
     // The process has no parent: it is deleted once it has ended, so that
     // neither this object nor its context going ends it.
     auto *process = new QProcess();
-    m_process = process;
     connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), process, &QObject::deleteLater);
     connect(process, &QProcess::errorOccurred, process, [process](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
@@ -61,8 +60,6 @@ void DocumentOpener::conclude(bool opened)
         return;
     m_done = true;
     m_watch.stop();
-    if (m_process)
-        disconnect(m_process, nullptr, this, nullptr);
     emit finished(opened);
     if (!opened && m_onFailure) {
         // What the failure shows waits until no job runs, and goes with

@@ -2,13 +2,10 @@
 #define DOCUMENTOPENER_H
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QTimer>
 
 #include <functional>
-
-class QProcess;
 
 // Opens a local document (the manual, a pass map) with the desktop's
 // default application and tells when that failed. The desktop's opener
@@ -48,7 +45,6 @@ private:
     void conclude(bool opened);
 
     std::function<void()> m_onFailure;
-    QPointer<QProcess> m_process;
     QTimer m_watch;
     bool m_done = false;
 };
