@@ -320,7 +320,7 @@ void ProductInfo::thinningImage(const QVector<S> &lat, const QVector<S> &lon, in
     QVector<S> pointLon(W);
     QVector<int> cellCol(W);
     for (int i = 0; i < W; ++i) {
-        pointLon[i] = S(double(i) * 0.1 - 180.0);
+        pointLon[i] = GridIndex::pointLongitude<S>(i);
         const int col = map.columnOfLongitude(double(pointLon[i]));
         cellCol[i] = col >= 0 && map.columnOccupied(col) ? col : -1;
     }
@@ -328,7 +328,7 @@ void ProductInfo::thinningImage(const QVector<S> &lat, const QVector<S> &lon, in
     const int sampleCount = values.size();
     int overIndexLogs = 0;
     for (int j = 0; j < H; ++j) {
-        const S pointLat = S(double(j) * (-0.1) + 90.0);
+        const S pointLat = GridIndex::pointLatitude<S>(j);
         const int cellRow = map.rowOfLatitude(double(pointLat));
         V *row = out.data() + qsizetype(j) * W;
         if (cellRow < 0 || !map.rowOccupied(cellRow)) {
