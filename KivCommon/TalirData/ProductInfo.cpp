@@ -583,6 +583,16 @@ qint64 valueCount(const GridValues &v, GridElement image)
     }
 }
 
+// True when a row's values and positions agree in number: one position per
+// value, or, with a count, at least that many of each (a row whose values
+// may end early takes any number). A product whose geolocation and values
+// differ in size cannot say where its values lie.
+bool valuesFitPositions(const GridImageSpec &spec, qint64 values, qint64 positions)
+{
+    const qint64 count = spec.sampleCount;
+    return spec.valuesMayEndEarly || (count < 0 ? values == positions : positions >= count && values >= count);
+}
+
 bool imageTypeSupported(GridElement image)
 {
     return image == GridElement::Float32 || image == GridElement::Int16 || image == GridElement::UInt8
@@ -905,12 +915,7 @@ int ProductInfo::GridTableRun::checkSizes(const GridImageSpec &spec, const GridV
 {
     const qint64 n = valueCount(values, spec.image);
     const qint64 positions = m_set.positions;
-    const qint64 count = spec.sampleCount;
-    // One position per value, or, with a count, at least that many of each:
-    // a product whose geolocation and values differ in size cannot say where
-    // its values lie.
-    const bool ok = spec.valuesMayEndEarly || (count < 0 ? n == positions : positions >= count && n >= count);
-    if (!ok) {
+    if (!valuesFitPositions(spec, n, positions)) {
         qDebug() << spec.logName << "read err : size of values" << n << "and positions" << positions << "differ";
         return RESULT_READ;
     }
@@ -959,10 +964,8 @@ int ProductInfo::GridTableRun::run(const QVector<GridImageSpec> &table)
             // is written.
             if (positionKey(spec) == QLatin1String("shared")) {
                 const qint64 n = valueCount(readFirst[i], spec.image);
-                const qint64 count = spec.sampleCount;
                 const qint64 positions = std::min(m_sharedLat.size(), m_sharedLon.size());
-                if (m_sharedLat.size() != m_sharedLon.size()
-                    || (!spec.valuesMayEndEarly && (count < 0 ? n != positions : positions < count || n < count))) {
+                if (m_sharedLat.size() != m_sharedLon.size() || !valuesFitPositions(spec, n, positions)) {
                     qDebug() << spec.logName << "read err : size of values" << n << "and positions" << positions
                              << "differ";
                     return RESULT_READ;
