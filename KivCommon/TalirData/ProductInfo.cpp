@@ -53,13 +53,14 @@ int ProductInfo::getObsPoint(hid_t)
     return 0;
 }
 
+QString ProductInfo::storedFilePath(const QString &name) const
+{
+    return storagePath.isEmpty() ? QString() : storagePath + QLatin1Char('/') + name;
+}
+
 QString ProductInfo::GetImageBinFileName(int n)
 {
-    // A record without a storage directory (a damaged list line) has no
-    // image: never a file at the file system's root.
-    if (storagePath.isEmpty())
-        return QString();
-    return storagePath + QStringLiteral("/band") + QString::number(n) + QStringLiteral("_image.bin");
+    return storedFilePath(QStringLiteral("band") + QString::number(n) + QStringLiteral("_image.bin"));
 }
 
 bool ProductInfo::isShowViewerProduct()
@@ -397,11 +398,12 @@ int ProductInfo::writeMetaDocument(const std::function<int(QDomDocument &, QDomE
         stream.flush();
     }
     FileCommitError failure;
-    if (storagePath.isEmpty()) {
+    const QString path = storedFilePath(metaFileName);
+    if (path.isEmpty()) {
         qDebug() << "WriteMetaData NG: no storage directory";
         return RESULT_META_NOT_WRITTEN;
     }
-    if (!commitFile(storagePath + QLatin1Char('/') + metaFileName, bytes.constData(), bytes.size(), &failure)) {
+    if (!commitFile(path, bytes.constData(), bytes.size(), &failure)) {
         qDebug() << "WriteMetaData NG" << failure.text;
         return failure.noSpace ? RESULT_DISK_FULL : RESULT_META_NOT_WRITTEN;
     }
@@ -419,9 +421,10 @@ int ProductInfo::writeMetaValues(const QVector<QPair<QString, QString>> &element
 
 int ProductInfo::readMetaDocument(QDomElement &root)
 {
-    if (storagePath.isEmpty())
+    const QString path = storedFilePath(metaFileName);
+    if (path.isEmpty())
         return RESULT_META_NOT_READ;
-    QFile file(storagePath + QLatin1Char('/') + metaFileName);
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return RESULT_META_NOT_READ;
     QDomDocument doc;

@@ -160,6 +160,10 @@ public:
     QVector<int> bandList;
 
 protected:
+    // The file of that name in the storage directory; empty for a record
+    // without one (a damaged list line): never a file at the file system's
+    // root.
+    QString storedFilePath(const QString &name) const;
     // Metadata frame: a document whose root "doc" the builder fills; written
     // as UTF-8 with an indentation of 4. 0, or -404.
     int writeMetaDocument(const std::function<int(QDomDocument &, QDomElement &)> &build);
