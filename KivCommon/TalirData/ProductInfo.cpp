@@ -147,10 +147,10 @@ bool ProductInfo::isDateText(const QString &text, const QString &format)
     return hour <= 23 && minute <= 59 && second <= 60;
 }
 
-int ProductInfo::checkObsDates(const QString &format) const
+int ProductInfo::checkObsDates(const QString &format, bool emptyAllowed) const
 {
     for (const QString *date : {&startDate, &endDate}) {
-        if (!isDateText(*date, format)) {
+        if (!(emptyAllowed && date->isEmpty()) && !isDateText(*date, format)) {
             // The text may be anything the file held: logged shortened.
             qDebug() << "read err :time" << date->left(format.size() + 8) << "is no date of" << format;
             return RESULT_READ;

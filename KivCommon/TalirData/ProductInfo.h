@@ -221,9 +221,10 @@ protected:
 
     // The check every class makes on the dates it took from its file (in
     // getObsDate, after setting startDate and endDate): both must be dates
-    // of format (isDateText). 0, or -300 after a debug line "read err :time"
-    // naming the text that is no date.
-    int checkObsDates(const QString &format = dateTextFormat()) const;
+    // of format (isDateText), or, with emptyAllowed, empty (a product whose
+    // file gives it no first or last time). 0, or -300 after a debug line
+    // "read err :time" naming the text that is no date.
+    int checkObsDates(const QString &format = dateTextFormat(), bool emptyAllowed = false) const;
 
     // Shape checks a class makes before it reads, so that values, positions
     // and counts agree in layout and not only in number (a transposed array
