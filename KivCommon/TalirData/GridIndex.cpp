@@ -85,6 +85,60 @@ std::int32_t nearestSorted(const Candidate<S> *c, int n, S pointLat, S pointLon)
     return index;
 }
 
+// For every cell row (or column) of a map, the grid rows (or columns) whose
+// points fall into it: the members of row r are items[start[r]] to
+// items[start[r + 1] - 1], in increasing order.
+struct CellMembers {
+    std::vector<int> start;
+    std::vector<int> items;
+};
+
+template <typename CellOf>
+CellMembers cellMembers(int cells, int points, CellOf cellOf)
+{
+    CellMembers m;
+    m.start.assign(size_t(std::max(cells, 0)) + 1, 0);
+    std::vector<int> of(static_cast<size_t>(points));
+    for (int i = 0; i < points; ++i) {
+        of[size_t(i)] = cellOf(i);
+        if (of[size_t(i)] >= 0 && of[size_t(i)] < cells)
+            ++m.start[size_t(of[size_t(i)]) + 1];
+    }
+    for (int c = 0; c < cells; ++c)
+        m.start[size_t(c) + 1] += m.start[size_t(c)];
+    m.items.resize(size_t(m.start.back()));
+    std::vector<int> next(m.start.begin(), m.start.end() - 1);
+    for (int i = 0; i < points; ++i)
+        if (of[size_t(i)] >= 0 && of[size_t(i)] < cells)
+            m.items[size_t(next[size_t(of[size_t(i)])]++)] = i;
+    return m;
+}
+
+// Lowers *slot to value when value is less; slots are lowered by several
+// threads at once.
+template <typename T>
+inline void lowerTo(T *slot, T value)
+{
+    T seen = __atomic_load_n(slot, __ATOMIC_RELAXED);
+    while (value < seen && !__atomic_compare_exchange_n(slot, &seen, value, true, __ATOMIC_RELAXED, __ATOMIC_RELAXED)) {
+    }
+}
+
+// The bits of a distance, which is never negative nor a NaN (it comes from
+// positions that have a cell), as an unsigned number of the same order.
+inline std::uint64_t orderedBits(float d)
+{
+    std::uint32_t bits;
+    std::memcpy(&bits, &d, sizeof bits);
+    return bits;
+}
+inline std::uint64_t orderedBits(double d)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &d, sizeof bits);
+    return bits;
+}
+
 // How the points of one lookup cell are answered.
 enum class CellPlan {
     Empty,   // no candidate: no data
@@ -130,27 +184,15 @@ void GridIndex::build(const QVector<S> &lat, const QVector<S> &lon, LatLonMap &m
     const S *lo = lon.constData();
 
     // The grid point of column i, rounded to the position type, and the
-    // grid columns whose points fall into each lookup column (the columns
-    // near 180 fold into column 0 with those at -180).
+    // grid columns whose points fall into each occupied lookup column (the
+    // columns near 180 fold into column 0 with those at -180).
     std::vector<S> pointLon(static_cast<size_t>(W));
-    std::vector<int> colStart(size_t(cells.lonCount) + 1, 0);
-    std::vector<int> cellCol(static_cast<size_t>(W));
-    for (int i = 0; i < W; ++i) {
-        pointLon[size_t(i)] = S(double(i) * 0.1 - 180.0);
+    for (int i = 0; i < W; ++i)
+        pointLon[size_t(i)] = pointLongitude<S>(i);
+    const CellMembers cols = cellMembers(cells.lonCount, W, [&](int i) {
         const int col = cells.columnOfLongitude(double(pointLon[size_t(i)]));
-        cellCol[size_t(i)] = col >= 0 && cells.columnOccupied(col) ? col : -1;
-        if (cellCol[size_t(i)] >= 0)
-            ++colStart[size_t(col) + 1];
-    }
-    for (int c = 0; c < cells.lonCount; ++c)
-        colStart[size_t(c) + 1] += colStart[size_t(c)];
-    std::vector<int> gridCols(static_cast<size_t>(colStart.back()));
-    {
-        std::vector<int> next(colStart.begin(), colStart.end() - 1);
-        for (int i = 0; i < W; ++i)
-            if (cellCol[size_t(i)] >= 0)
-                gridCols[size_t(next[size_t(cellCol[size_t(i)])]++)] = i;
-    }
+        return col >= 0 && cells.columnOccupied(col) ? col : -1;
+    });
 
     // Consecutive grid rows whose points fall into the same lookup row: one
     // task each, so that a cell is prepared once for all its points.
@@ -162,7 +204,7 @@ void GridIndex::build(const QVector<S> &lat, const QVector<S> &lon, LatLonMap &m
     std::vector<RowGroup> groups;
     std::vector<S> pointLat(static_cast<size_t>(H));
     for (int j = 0; j < H; ++j) {
-        pointLat[size_t(j)] = S(double(j) * (-0.1) + 90.0);
+        pointLat[size_t(j)] = pointLatitude<S>(j);
         const int row = cells.rowOfLatitude(double(pointLat[size_t(j)]));
         if (row < 0 || !cells.rowOccupied(row))
             continue;
@@ -181,9 +223,9 @@ void GridIndex::build(const QVector<S> &lat, const QVector<S> &lon, LatLonMap &m
             for (int c = 0; c < cells.lonCount; ++c) {
                 if (!cells.columnOccupied(c))
                     continue;
-                const int *colsFirst = gridCols.data() + colStart[size_t(c)];
-                const int cols = colStart[size_t(c) + 1] - colStart[size_t(c)];
-                if (cols == 0)
+                const int *colsFirst = cols.items.data() + cols.start[size_t(c)];
+                const int colCount = cols.start[size_t(c) + 1] - cols.start[size_t(c)];
+                if (colCount == 0)
                     continue;
                 const LatLonMap::Candidates cands = cells.candidates(rowBase + c);
                 const int n = cands.size();
@@ -206,7 +248,7 @@ void GridIndex::build(const QVector<S> &lat, const QVector<S> &lon, LatLonMap &m
                 if (plan == CellPlan::Refused)
                     continue;
                 // Sorting pays when many points ask the same cell.
-                const qint64 queries = qint64(rows) * cols;
+                const qint64 queries = qint64(rows) * colCount;
                 int log2n = 0;
                 while ((qint64(1) << log2n) < n)
                     ++log2n;
@@ -225,7 +267,7 @@ void GridIndex::build(const QVector<S> &lat, const QVector<S> &lon, LatLonMap &m
                 for (int j = group.first; j < group.last; ++j) {
                     std::int32_t *row = m_index.data() + size_t(j) * size_t(W);
                     const S pLat = pointLat[size_t(j)];
-                    for (int q = 0; q < cols; ++q) {
+                    for (int q = 0; q < colCount; ++q) {
                         const int i = colsFirst[q];
                         row[i] = plan == CellPlan::Sorted
                             ? nearestSorted<S>(sorted.data(), n, pLat, pointLon[size_t(i)])
@@ -237,61 +279,6 @@ void GridIndex::build(const QVector<S> &lat, const QVector<S> &lon, LatLonMap &m
     });
 }
 
-namespace {
-
-// For every cell row (or column) of a map, the grid rows (or columns) whose
-// points fall into it: the members of row r are items[start[r]] to
-// items[start[r + 1] - 1], in increasing order.
-struct CellMembers {
-    std::vector<int> start;
-    std::vector<int> items;
-};
-
-template <typename CellOf>
-CellMembers cellMembers(int cells, int points, CellOf cellOf)
-{
-    CellMembers m;
-    m.start.assign(size_t(std::max(cells, 0)) + 1, 0);
-    std::vector<int> of(static_cast<size_t>(points));
-    for (int i = 0; i < points; ++i) {
-        of[size_t(i)] = cellOf(i);
-        if (of[size_t(i)] >= 0 && of[size_t(i)] < cells)
-            ++m.start[size_t(of[size_t(i)]) + 1];
-    }
-    for (int c = 0; c < cells; ++c)
-        m.start[size_t(c) + 1] += m.start[size_t(c)];
-    m.items.resize(size_t(m.start.back()));
-    std::vector<int> next(m.start.begin(), m.start.end() - 1);
-    for (int i = 0; i < points; ++i)
-        if (of[size_t(i)] >= 0 && of[size_t(i)] < cells)
-            m.items[size_t(next[size_t(of[size_t(i)])]++)] = i;
-    return m;
-}
-
-// Lowers *slot to value when value is less.
-inline void lowerTo(std::uint64_t *slot, std::uint64_t value)
-{
-    std::uint64_t seen = __atomic_load_n(slot, __ATOMIC_RELAXED);
-    while (value < seen && !__atomic_compare_exchange_n(slot, &seen, value, true, __ATOMIC_RELAXED, __ATOMIC_RELAXED)) {
-    }
-}
-
-// The bits of a distance, which is never negative nor a NaN (it comes from
-// positions that have a cell), as an unsigned number of the same order.
-inline std::uint64_t orderedBits(float d)
-{
-    std::uint32_t bits;
-    std::memcpy(&bits, &d, sizeof bits);
-    return bits;
-}
-inline std::uint64_t orderedBits(double d)
-{
-    std::uint64_t bits;
-    std::memcpy(&bits, &d, sizeof bits);
-    return bits;
-}
-
-} // namespace
 
 int GridIndex::pointsPerCell(double cellSize, int W, int H)
 {
@@ -299,12 +286,12 @@ int GridIndex::pointsPerCell(double cellSize, int W, int H)
     int rows = 0, cols = 0;
     std::vector<int> perRow(size_t(std::max(cells.latCount, 0)), 0), perCol(size_t(std::max(cells.lonCount, 0)), 0);
     for (int j = 0; j < H; ++j) {
-        const int r = cells.rowOfLatitude(double(float(double(j) * (-0.1) + 90.0)));
+        const int r = cells.rowOfLatitude(double(pointLatitude<float>(j)));
         if (r >= 0 && r < cells.latCount)
             rows = std::max(rows, ++perRow[size_t(r)]);
     }
     for (int i = 0; i < W; ++i) {
-        const int c = cells.columnOfLongitude(double(float(double(i) * 0.1 - 180.0)));
+        const int c = cells.columnOfLongitude(double(pointLongitude<float>(i)));
         if (c >= 0 && c < cells.lonCount)
             cols = std::max(cols, ++perCol[size_t(c)]);
     }
@@ -342,9 +329,9 @@ qint64 GridIndex::buildFromPositions(const QVector<S> &lat, const QVector<S> &lo
     // each cell row and column.
     std::vector<S> pointLat(static_cast<size_t>(H)), pointLon(static_cast<size_t>(W));
     for (int j = 0; j < H; ++j)
-        pointLat[size_t(j)] = S(double(j) * (-0.1) + 90.0);
+        pointLat[size_t(j)] = pointLatitude<S>(j);
     for (int i = 0; i < W; ++i)
-        pointLon[size_t(i)] = S(double(i) * 0.1 - 180.0);
+        pointLon[size_t(i)] = pointLongitude<S>(i);
     const CellMembers rows
         = cellMembers(cells.latCount, H, [&](int j) { return cells.rowOfLatitude(double(pointLat[size_t(j)])); });
     const CellMembers cols
@@ -382,9 +369,8 @@ qint64 GridIndex::buildFromPositions(const QVector<S> &lat, const QVector<S> &lo
     const auto offer = [&](auto visit) {
         TalirLayer::ParallelRows::run(tasks, [&](int first, int last) {
             for (int k = taskBegin(first); k < taskBegin(last); ++k) {
-                const int r = cells.rowOfLatitude(double(la[k]));
-                const int c = cells.columnOfLongitude(double(lo[k]));
-                if (r < 0 || c < 0 || r >= cells.latCount || c >= cells.lonCount)
+                int r, c;
+                if (!cells.cellOf(double(la[k]), double(lo[k]), r, c))
                     continue;
                 for (int x = rows.start[size_t(r)]; x < rows.start[size_t(r) + 1]; ++x) {
                     const int j = rows.items[size_t(x)];
@@ -409,11 +395,7 @@ qint64 GridIndex::buildFromPositions(const QVector<S> &lat, const QVector<S> &lo
         offer([&](int k, size_t b, std::uint64_t d) {
             if (d != best[b])
                 return;
-            std::uint32_t seen = __atomic_load_n(&lowest[b], __ATOMIC_RELAXED);
-            while (std::uint32_t(k) < seen
-                   && !__atomic_compare_exchange_n(&lowest[b], &seen, std::uint32_t(k), true, __ATOMIC_RELAXED,
-                                                   __ATOMIC_RELAXED)) {
-            }
+            lowerTo(&lowest[b], std::uint32_t(k));
         });
     }
 

@@ -93,6 +93,19 @@ public:
     // The most grid points of a W x H grid that ask one cell of cellSize.
     static int pointsPerCell(double cellSize, int W, int H);
 
+    // The grid point of row j and column i: latitude 90 - 0.1 j and
+    // longitude 0.1 i - 180, rounded to the position type.
+    template <typename S>
+    static S pointLatitude(int j)
+    {
+        return S(double(j) * (-0.1) + 90.0);
+    }
+    template <typename S>
+    static S pointLongitude(int i)
+    {
+        return S(double(i) * 0.1 - 180.0);
+    }
+
     int width() const { return m_width; }
     int height() const { return m_height; }
     bool isEmpty() const { return m_index.empty(); }

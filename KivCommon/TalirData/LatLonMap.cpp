@@ -88,9 +88,8 @@ LatLonMap::Occupied LatLonMap::occupied(const S *lat, const S *lon, int n) const
     TalirLayer::ParallelRows::run(tasks, [&](int first, int last) {
         Occupied b;
         for (int i = taskBegin(first); i < taskBegin(last); ++i) {
-            const int row = rowOfLatitude(double(lat[i]));
-            const int col = columnOfLongitude(double(lon[i]));
-            if (row < 0 || col < 0 || row >= latCount || col >= lonCount)
+            int row, col;
+            if (!cellOf(double(lat[i]), double(lon[i]), row, col))
                 continue;
             ++b.placed;
             b.rowMin = std::min(b.rowMin, row);
@@ -141,13 +140,6 @@ void LatLonMap::fillFrom(const S *lat, const S *lon, long long count)
     const int threads = std::max(1, QThread::idealThreadCount());
     int chunks = std::max(1, std::min(threads, n / 65536));
     const auto chunkBegin = [&](int t) { return int(qint64(n) * t / chunks); };
-    // The row and column of the cell of sample i (as cellNumber finds it);
-    // false when it has none.
-    const auto placeOf = [this, lat, lon](int i, int &row, int &col) {
-        row = rowOfLatitude(double(lat[i]));
-        col = columnOfLongitude(double(lon[i]));
-        return row >= 0 && col >= 0 && row < latCount && col < lonCount;
-    };
     // Calls visit(t, i, row, col) for every sample i of chunk t that has a
     // cell, the chunks in parallel; each task gets its chunks one after
     // another.
@@ -157,7 +149,7 @@ void LatLonMap::fillFrom(const S *lat, const S *lon, long long count)
                 const int end = chunkBegin(t + 1);
                 int row, col;
                 for (int i = chunkBegin(t); i < end; ++i)
-                    if (placeOf(i, row, col))
+                    if (cellOf(double(lat[i]), double(lon[i]), row, col))
                         visit(t, i, row, col);
             }
         });

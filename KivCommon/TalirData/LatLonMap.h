@@ -121,6 +121,8 @@ public:
     int cellTotal() const { return m_cellTotal; }
     int rowOfLatitude(double lat) const;
     int columnOfLongitude(double lon) const;
+    // Row and column of the cell of (lat, lon); false when it has none.
+    bool cellOf(double lat, double lon, int &row, int &col) const;
 
     // The rectangle of the cells that samples 0 .. n - 1 at (lat[i], lon[i])
     // fall into, and how many of them have a cell; found on every core.
@@ -199,13 +201,17 @@ inline int LatLonMap::columnOfLongitude(double lon) const
     return col < 0 ? 0 : col;
 }
 
+inline bool LatLonMap::cellOf(double lat, double lon, int &row, int &col) const
+{
+    row = rowOfLatitude(lat);
+    col = columnOfLongitude(lon);
+    return row >= 0 && col >= 0 && row < latCount && col < lonCount;
+}
+
 inline int LatLonMap::cellNumber(double lat, double lon) const
 {
-    const int row = rowOfLatitude(lat);
-    const int col = columnOfLongitude(lon);
-    if (row < 0 || col < 0 || row >= latCount || col >= lonCount)
-        return NO_CELL;
-    return col + row * lonCount;
+    int row, col;
+    return cellOf(lat, lon, row, col) ? col + row * lonCount : NO_CELL;
 }
 
 } // namespace TalirData

@@ -53,13 +53,14 @@ int ProductInfo::getObsPoint(hid_t)
     return 0;
 }
 
+QString ProductInfo::storedFilePath(const QString &name) const
+{
+    return storagePath.isEmpty() ? QString() : storagePath + QLatin1Char('/') + name;
+}
+
 QString ProductInfo::GetImageBinFileName(int n)
 {
-    // A record without a storage directory (a damaged list line) has no
-    // image: never a file at the file system's root.
-    if (storagePath.isEmpty())
-        return QString();
-    return storagePath + QStringLiteral("/band") + QString::number(n) + QStringLiteral("_image.bin");
+    return storedFilePath(QStringLiteral("band") + QString::number(n) + QStringLiteral("_image.bin"));
 }
 
 bool ProductInfo::isShowViewerProduct()
@@ -146,10 +147,10 @@ bool ProductInfo::isDateText(const QString &text, const QString &format)
     return hour <= 23 && minute <= 59 && second <= 60;
 }
 
-int ProductInfo::checkObsDates(const QString &format) const
+int ProductInfo::checkObsDates(const QString &format, bool emptyAllowed) const
 {
     for (const QString *date : {&startDate, &endDate}) {
-        if (!isDateText(*date, format)) {
+        if (!(emptyAllowed && date->isEmpty()) && !isDateText(*date, format)) {
             // The text may be anything the file held: logged shortened.
             qDebug() << "read err :time" << date->left(format.size() + 8) << "is no date of" << format;
             return RESULT_READ;
@@ -397,11 +398,12 @@ int ProductInfo::writeMetaDocument(const std::function<int(QDomDocument &, QDomE
         stream.flush();
     }
     FileCommitError failure;
-    if (storagePath.isEmpty()) {
+    const QString path = storedFilePath(metaFileName);
+    if (path.isEmpty()) {
         qDebug() << "WriteMetaData NG: no storage directory";
         return RESULT_META_NOT_WRITTEN;
     }
-    if (!commitFile(storagePath + QLatin1Char('/') + metaFileName, bytes.constData(), bytes.size(), &failure)) {
+    if (!commitFile(path, bytes.constData(), bytes.size(), &failure)) {
         qDebug() << "WriteMetaData NG" << failure.text;
         return failure.noSpace ? RESULT_DISK_FULL : RESULT_META_NOT_WRITTEN;
     }
@@ -419,9 +421,10 @@ int ProductInfo::writeMetaValues(const QVector<QPair<QString, QString>> &element
 
 int ProductInfo::readMetaDocument(QDomElement &root)
 {
-    if (storagePath.isEmpty())
+    const QString path = storedFilePath(metaFileName);
+    if (path.isEmpty())
         return RESULT_META_NOT_READ;
-    QFile file(storagePath + QLatin1Char('/') + metaFileName);
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return RESULT_META_NOT_READ;
     QDomDocument doc;
@@ -581,6 +584,16 @@ qint64 valueCount(const GridValues &v, GridElement image)
     case GridElement::Int8: return v.i8.size();
     default: return 0;
     }
+}
+
+// True when a row's values and positions agree in number: one position per
+// value, or, with a count, at least that many of each (a row whose values
+// may end early takes any number). A product whose geolocation and values
+// differ in size cannot say where its values lie.
+bool valuesFitPositions(const GridImageSpec &spec, qint64 values, qint64 positions)
+{
+    const qint64 count = spec.sampleCount;
+    return spec.valuesMayEndEarly || (count < 0 ? values == positions : positions >= count && values >= count);
 }
 
 bool imageTypeSupported(GridElement image)
@@ -905,12 +918,7 @@ int ProductInfo::GridTableRun::checkSizes(const GridImageSpec &spec, const GridV
 {
     const qint64 n = valueCount(values, spec.image);
     const qint64 positions = m_set.positions;
-    const qint64 count = spec.sampleCount;
-    // One position per value, or, with a count, at least that many of each:
-    // a product whose geolocation and values differ in size cannot say where
-    // its values lie.
-    const bool ok = spec.valuesMayEndEarly || (count < 0 ? n == positions : positions >= count && n >= count);
-    if (!ok) {
+    if (!valuesFitPositions(spec, n, positions)) {
         qDebug() << spec.logName << "read err : size of values" << n << "and positions" << positions << "differ";
         return RESULT_READ;
     }
@@ -959,10 +967,8 @@ int ProductInfo::GridTableRun::run(const QVector<GridImageSpec> &table)
             // is written.
             if (positionKey(spec) == QLatin1String("shared")) {
                 const qint64 n = valueCount(readFirst[i], spec.image);
-                const qint64 count = spec.sampleCount;
                 const qint64 positions = std::min(m_sharedLat.size(), m_sharedLon.size());
-                if (m_sharedLat.size() != m_sharedLon.size()
-                    || (!spec.valuesMayEndEarly && (count < 0 ? n != positions : positions < count || n < count))) {
+                if (m_sharedLat.size() != m_sharedLon.size() || !valuesFitPositions(spec, n, positions)) {
                     qDebug() << spec.logName << "read err : size of values" << n << "and positions" << positions
                              << "differ";
                     return RESULT_READ;

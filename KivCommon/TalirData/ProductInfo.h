@@ -160,6 +160,10 @@ public:
     QVector<int> bandList;
 
 protected:
+    // The file of that name in the storage directory; empty for a record
+    // without one (a damaged list line): never a file at the file system's
+    // root.
+    QString storedFilePath(const QString &name) const;
     // Metadata frame: a document whose root "doc" the builder fills; written
     // as UTF-8 with an indentation of 4. 0, or -404.
     int writeMetaDocument(const std::function<int(QDomDocument &, QDomElement &)> &build);
@@ -217,9 +221,10 @@ protected:
 
     // The check every class makes on the dates it took from its file (in
     // getObsDate, after setting startDate and endDate): both must be dates
-    // of format (isDateText). 0, or -300 after a debug line "read err :time"
-    // naming the text that is no date.
-    int checkObsDates(const QString &format = dateTextFormat()) const;
+    // of format (isDateText), or, with emptyAllowed, empty (a product whose
+    // file gives it no first or last time). 0, or -300 after a debug line
+    // "read err :time" naming the text that is no date.
+    int checkObsDates(const QString &format = dateTextFormat(), bool emptyAllowed = false) const;
 
     // Shape checks a class makes before it reads, so that values, positions
     // and counts agree in layout and not only in number (a transposed array
@@ -320,7 +325,7 @@ void ProductInfo::thinningImage(const QVector<S> &lat, const QVector<S> &lon, in
     QVector<S> pointLon(W);
     QVector<int> cellCol(W);
     for (int i = 0; i < W; ++i) {
-        pointLon[i] = S(double(i) * 0.1 - 180.0);
+        pointLon[i] = GridIndex::pointLongitude<S>(i);
         const int col = map.columnOfLongitude(double(pointLon[i]));
         cellCol[i] = col >= 0 && map.columnOccupied(col) ? col : -1;
     }
@@ -328,7 +333,7 @@ void ProductInfo::thinningImage(const QVector<S> &lat, const QVector<S> &lon, in
     const int sampleCount = values.size();
     int overIndexLogs = 0;
     for (int j = 0; j < H; ++j) {
-        const S pointLat = S(double(j) * (-0.1) + 90.0);
+        const S pointLat = GridIndex::pointLatitude<S>(j);
         const int cellRow = map.rowOfLatitude(double(pointLat));
         V *row = out.data() + qsizetype(j) * W;
         if (cellRow < 0 || !map.rowOccupied(cellRow)) {

@@ -172,11 +172,15 @@ QByteArray markerBytes(const PendingMarker &m)
 }
 
 // The lines of a marker file of at least count lines whose first is the id
-// of its process and whose second is kind or otherKind; empty when the file
-// is no such marker. owner takes the id, or -1.
+// of its process and whose second is kind or otherKind; empty when path is
+// no plain file (a link is not followed) or no such marker. owner takes the
+// id, or -1.
 QList<QByteArray> markerLines(const QString &path, const char *kind, const char *otherKind, int count, qint64 &owner)
 {
     owner = -1;
+    const QFileInfo info(path);
+    if (!info.isFile() || info.isSymLink())
+        return {};
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return {};
@@ -247,10 +251,20 @@ AsideMarker readAsideMarker(const QString &path)
     return m;
 }
 
-// The entries of a folder, hidden ones included.
+// True when something lies at path, a link that leads nowhere too.
+bool pathTaken(const QString &path)
+{
+    return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
+}
+
+// Every entry of a folder, hidden ones included.
+const QDir::Filters ALL_ENTRIES = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
+// The folders in a folder, hidden ones included; no link is followed.
+const QDir::Filters FOLDERS = QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks | QDir::Hidden;
+
 QStringList entriesIn(const QString &dir)
 {
-    return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    return QDir(dir).entryList(ALL_ENTRIES);
 }
 
 } // namespace
@@ -495,7 +509,7 @@ QString ProductMng::newStagingPath(const QString &parent) const
         staging = parent + QLatin1Char('/') + stagingPrefix()
             + QStringLiteral("%1").arg(currentProcessId(), 10, 10, QLatin1Char('0')) + QLatin1Char('-')
             + QStringLiteral("%1").arg(++serial, 8, 16, QLatin1Char('0'));
-    } while (QFileInfo::exists(staging) || QFileInfo(staging).isSymLink());
+    } while (pathTaken(staging));
     return staging;
 }
 
@@ -519,7 +533,7 @@ int ProductMng::beginStaging(ProductInfo &record, const QString &finalDir)
     const QFileInfo info(finalDir);
     // The directory init made stays out of the way until the product is
     // complete; an empty one is left by nobody.
-    if (info.isDir() && !info.isSymLink() && QDir(finalDir).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+    if (info.isDir() && !info.isSymLink() && QDir(finalDir).isEmpty(ALL_ENTRIES))
         QDir().rmdir(finalDir);
     const QString staging = newStagingPath(info.path());
     if (!isBelowRoot(staging) || !QDir().mkdir(staging)) {
@@ -539,8 +553,7 @@ bool ProductMng::commitStaging(ProductInfo &record, const QString &finalDir, boo
         qDebug() << "storage directory is not a directory of this library:" << finalDir;
         return false;
     }
-    const QStringList names = QDir(staging).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden
-                                                      | QDir::System);
+    const QStringList names = entriesIn(staging);
     // The product is in place before the list names it: until then a marker
     // in its folder says whose it is and what of it is the registration's,
     // so that a start after a kill in between can take it away again.
@@ -613,13 +626,12 @@ QStringList ProductMng::dayFolders() const
 
 int ProductMng::removeStaleStaging()
 {
-    const QDir::Filters hidden = QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks | QDir::Hidden;
     const QString prefix = stagingPrefix();
     int removed = 0;
     // Registrations stage in the date folders; a removal may stage in the
     // root as well.
     for (const QString &day : QStringList{m_root} + dayFolders()) {
-        for (const QString &name : QDir(day).entryList({prefix + QLatin1Char('*')}, hidden)) {
+        for (const QString &name : QDir(day).entryList({prefix + QLatin1Char('*')}, FOLDERS)) {
             if (!ownerGone(stagingOwner(name, prefix)))
                 continue;
             const QString dir = day + QLatin1Char('/') + name;
@@ -635,19 +647,15 @@ int ProductMng::removeStaleStaging()
 
 int ProductMng::removeUnlistedProducts()
 {
-    const QDir::Filters dirs = QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks | QDir::Hidden;
     const QString markerName = pendingMarkerName();
     int removed = 0;
     for (const QString &day : dayFolders()) {
-        for (const QString &name : QDir(day).entryList(dirs)) {
+        for (const QString &name : QDir(day).entryList(FOLDERS)) {
             // Set-aside folders have a marker of their own.
             if (name.startsWith(stagingPrefix()) || name.startsWith(asidePrefix()))
                 continue;
             const QString dir = day + QLatin1Char('/') + name;
             const QString markerPath = dir + QLatin1Char('/') + markerName;
-            const QFileInfo markerInfo(markerPath);
-            if (!markerInfo.isFile() || markerInfo.isSymLink())
-                continue;
             const PendingMarker marker = readMarker(markerPath);
             if (!ownerGone(marker.owner) || !isBelowRoot(dir))
                 continue;
@@ -715,8 +723,7 @@ void ProductMng::removeFailedStorage(const QString &dir, const QString &source)
     bool ok = true;
     if (!keep.isEmpty() && keep.startsWith(canonicalDir + QLatin1Char('/'))) {
         // The file that was to be registered lies inside: remove the rest.
-        QDirIterator it(canonicalDir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                        QDirIterator::NoIteratorFlags);
+        QDirIterator it(canonicalDir, ALL_ENTRIES, QDirIterator::NoIteratorFlags);
         while (it.hasNext()) {
             const QString entry = it.next();
             if (entry == keep)
@@ -920,7 +927,7 @@ bool ProductMng::setAside(ProductInfo *record)
     // own gets an empty one in the root, which holds only the marker.
     const QString parent = moved ? info.path() : saveBaseDir;
     QString aside;
-    for (int n = 1; aside.isEmpty() || QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
+    for (int n = 1; aside.isEmpty() || pathTaken(aside); ++n)
         aside = parent + QLatin1Char('/') + asidePrefix() + QString::number(n);
     if (!isBelowRoot(aside) || !listable(aside)) {
         qDebug() << "setAside: no place beside" << original;
@@ -1007,7 +1014,7 @@ bool ProductMng::restoreAside(ProductInfo *record)
         const QFileInfo place(a.original);
         if (place.isDir() && !place.isSymLink() && !storageInUse(a.original, nullptr))
             removeFolder(a.original);
-        if (QFileInfo::exists(a.original) || QFileInfo(a.original).isSymLink()
+        if (pathTaken(a.original)
             || !QDir().rename(a.aside, a.original)) {
             qDebug() << "restoreAside: not moved back:" << a.aside << a.original;
             return false;
@@ -1078,15 +1085,11 @@ bool ProductMng::removeListed(const QString &dir)
 
 bool ProductMng::resolveAsideFolders()
 {
-    const QDir::Filters dirs = QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks | QDir::Hidden;
     bool reload = false;
     for (const QString &place : QStringList{m_root} + dayFolders()) {
-        for (const QString &name : QDir(place).entryList(dirs)) {
+        for (const QString &name : QDir(place).entryList(FOLDERS)) {
             const QString dir = place + QLatin1Char('/') + name;
             const QString markerPath = dir + QLatin1Char('/') + asideMarkerName();
-            const QFileInfo markerInfo(markerPath);
-            if (!markerInfo.isFile() || markerInfo.isSymLink())
-                continue;
             const AsideMarker m = readAsideMarker(markerPath);
             if (!ownerGone(m.owner) || !isBelowRoot(dir))
                 continue;
@@ -1130,7 +1133,7 @@ bool ProductMng::resolveAsideFolders()
             if (m.moved) {
                 if (place.isDir() && !place.isSymLink() && entriesIn(m.original).isEmpty())
                     QDir().rmdir(m.original);
-                if (QFileInfo::exists(m.original) || QFileInfo(m.original).isSymLink()
+                if (pathTaken(m.original)
                     || !QDir().rename(dir, m.original)) {
                     qDebug() << "set-aside product not moved back:" << dir << m.original;
                     continue;
@@ -1219,7 +1222,7 @@ bool ProductMng::setListAside(const QString &path)
 {
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmsszzz"));
     QString aside = path + QStringLiteral(".bad-") + stamp;
-    for (int n = 1; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
+    for (int n = 1; pathTaken(aside); ++n)
         aside = path + QStringLiteral(".bad-") + stamp + QLatin1Char('-') + QString::number(n);
     if (!QFile::rename(path, aside)) {
         qDebug() << "ReadListFile NG: list could not be set aside:" << path;
@@ -1241,7 +1244,6 @@ bool ProductMng::ReadListFile()
     if (resolveAsideFolders()) {
         // The list, or a folder it names, changed under the records read.
         deleteAll();
-        m_keptLines.clear();
         return loadList();
     }
     return true;
@@ -1363,7 +1365,7 @@ int ProductMng::writeListFile()
     if (path.isEmpty())
         return RESULT_LIST_NOT_WRITTEN;
     if (m_listState == ListState::Blocked
-        || (m_listState == ListState::Unread && (QFileInfo::exists(path) || QFileInfo(path).isSymLink()))) {
+        || (m_listState == ListState::Unread && pathTaken(path))) {
         qDebug() << "writeListFile: the list on disk was not read; not overwritten:" << path;
         return RESULT_LIST_NOT_WRITTEN;
     }

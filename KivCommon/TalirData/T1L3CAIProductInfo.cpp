@@ -86,7 +86,8 @@ int T1L3CAIProductInfo::writeGridTable(hid_t fileId, const QVector<GridImageSpec
         qDebug() << "failt to set latlonMap ret: " << r;
         return RESULT_READ;
     }
-    return writeGridImages(fileId, rows, lat, lon, cellSize, dialog, level3RunOptions());
+    // Handed over, the positions are freed as soon as the lookup is built.
+    return writeGridImages(fileId, rows, std::move(lat), std::move(lon), cellSize, dialog, level3RunOptions());
 }
 
 } // namespace TalirData

@@ -31,10 +31,7 @@ QString T1L3CAITRCLProductInfo::getImageTagPath(int band) const
 
 QString T1L3CAITRCLProductInfo::GetImageBinFileName(int band)
 {
-    if (storagePath.isEmpty())
-        return QString();
-    return storagePath + QLatin1Char('/') + QFileInfo(getImageTagPath(band)).completeBaseName()
-        + QStringLiteral(".bin");
+    return storedFilePath(QFileInfo(getImageTagPath(band)).completeBaseName() + QStringLiteral(".bin"));
 }
 
 int T1L3CAITRCLProductInfo::getPixelLineNum(hid_t fileId)

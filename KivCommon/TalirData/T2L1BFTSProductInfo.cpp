@@ -57,13 +57,7 @@ int T2L1BFTSProductInfo::getObsDate(hid_t fileId)
         return r;
     // A time stored as "-" is read as an empty one: the product has no
     // first (or last) time then, and registers.
-    for (const QString *date : {&startDate, &endDate}) {
-        if (!date->isEmpty() && !isDateText(*date, dateTextFormat())) {
-            qDebug() << "read err :time" << date->left(31) << "is no date";
-            return RESULT_READ;
-        }
-    }
-    return RESULT_OK;
+    return checkObsDates(dateTextFormat(), true);
 }
 
 int T2L1BFTSProductInfo::getLatLon(hid_t fileId)

@@ -213,8 +213,9 @@ int T2L2CAIAERPProductInfo::readObservedData(hid_t fileId, CstmForm::ProgressThr
         spec.logName = outputName(p);
         table.append(spec);
     }
-    const int r = writeGridImages(fileId, table, m_lat, m_lon, settings->intervalAERP, dialog);
-    // Positions and values are not needed after the images.
+    // Positions and values are not needed after the images: handed over,
+    // the positions are freed as soon as the lookup is built.
+    const int r = writeGridImages(fileId, table, std::move(m_lat), std::move(m_lon), settings->intervalAERP, dialog);
     m_lat = QVector<float>();
     m_lon = QVector<float>();
     return r;

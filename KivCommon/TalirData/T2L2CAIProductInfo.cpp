@@ -132,11 +132,7 @@ void T2L2CAIProductInfo::setDisplayFiles(const QVector<DisplayFile> &table)
 QString T2L2CAIProductInfo::getOutputFilePath(QString item)
 {
     const int p = m_itemList.indexOf(item);
-    // A damaged list line may name no storage directory: no path at the
-    // file system's root.
-    if (p < 0 || storagePath.isEmpty())
-        return QString();
-    return storagePath + QLatin1Char('/') + m_outputNames.value(p);
+    return p < 0 ? QString() : storedFilePath(m_outputNames.value(p));
 }
 
 } // namespace TalirData

@@ -48,9 +48,7 @@ QString T2L2FTSTIRTTGPProductInfo::outputName(int k) const
 QString T2L2FTSTIRTTGPProductInfo::getOutputFilePath(QString name)
 {
     const QString file = outputName(dispItemList.indexOf(name));
-    // A record without a storage directory (a damaged list line) has no
-    // image: never a file at the file system's root.
-    return file.isNull() || storagePath.isEmpty() ? QString() : storagePath + QLatin1Char('/') + file;
+    return file.isNull() ? QString() : storedFilePath(file);
 }
 
 QVector<GridImageSpec> T2L2FTSTIRTTGPProductInfo::imageTable() const

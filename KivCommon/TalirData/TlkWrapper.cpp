@@ -32,6 +32,16 @@ private:
     void *m_data = nullptr;
 };
 
+// The number of elements of a dataset of that rank and extents (0 for a
+// rank below 1).
+quint64 elementCount(int rank, const hsize_t *extents)
+{
+    quint64 n = rank > 0 ? 1 : 0;
+    for (int i = 0; i < rank; ++i)
+        n *= extents[i];
+    return n;
+}
+
 // A dataset read by one tool-kit reader: rank, extents and buffer.
 struct TlkRead
 {
@@ -39,13 +49,7 @@ struct TlkRead
     hsize_t extents[TLK_MAX_RANK] = {};
     TlkBuffer buffer;
 
-    quint64 elementCount() const
-    {
-        quint64 n = rank > 0 ? 1 : 0;
-        for (int i = 0; i < rank; ++i)
-            n *= extents[i];
-        return n;
-    }
+    quint64 elementCount() const { return TalirData::elementCount(rank, extents); }
 };
 
 typedef int (*TlkReader)(int *, hsize_t *, void **, hid_t, const char *);
@@ -75,9 +79,7 @@ struct VectorTarget {
     static void *allocate(void *context, unsigned long long size) noexcept
     {
         auto *t = static_cast<VectorTarget *>(context);
-        quint64 n = *t->rank > 0 ? 1 : 0;
-        for (int i = 0; i < *t->rank; ++i)
-            n *= t->extents[i];
+        const quint64 n = elementCount(*t->rank, t->extents);
         if (*t->rank < 1 || *t->rank > t->maxRank || n == 0 || n > quint64(std::numeric_limits<int>::max())
             || size != n * sizeof(T)) {
             t->refused = true;
