@@ -18,7 +18,6 @@
 //   bench_cai2_products --register PATH [DIR] [--copy] [--param DIR] [--marks]
 //       one registration as a process of its own (see bench_registration)
 
-#include "TalirData/LatLonMap.h"
 #include "TalirData/ProductMng.h"
 #include "TalirData/ProductSetting.h"
 #include "TalirData/TlkWrapper.h"
@@ -124,10 +123,9 @@ bool writeLevel1BOf(const QString &level1A, const QString &param, const QString 
         return false;
     int pixels = 0, lines = 0;
     QVector<double> lat, lon;
-    TalirData::LatLonMap unused(1.0);
     const bool ok = TalirData::tlkfuncReadi4s(file, "/SceneAttribute/pixels_500", pixels) == 0
         && TalirData::tlkfuncReadi4s(file, "/SceneAttribute/lines_500", lines) == 0
-        && TalirData::tlkfuncCai2Setlatlon(file, 1, 1, lines, pixels, 1, param, lat, lon, unused) == 0;
+        && TalirData::tlkfuncCai2Setlatlon(file, 1, 1, lines, pixels, 1, param, lat, lon) == 0;
     TalirData::fileCloseHdf(file);
     if (!ok)
         return false;

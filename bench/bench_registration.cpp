@@ -181,6 +181,17 @@ int benchSizes(const QString &work, const QList<int> &sizes, int files)
     std::printf("type-1 product, 4 bands, pixel spacing %.4f degree, lookup interval %.2f (TRB0), %d threads\n",
                 SPACING, interval, QThread::idealThreadCount());
 
+    // Each whole registration runs in a child process in work/child, at the
+    // settings of this run (--interval included).
+    const QString child = work + QStringLiteral("/child");
+    QDir().mkpath(child + QStringLiteral("/config"));
+    QFile::remove(child + QStringLiteral("/config/productSetting.ini"));
+    if (!QFile::copy(work + QStringLiteral("/config/productSetting.ini"),
+                     child + QStringLiteral("/config/productSetting.ini"))) {
+        std::fprintf(stderr, "cannot copy the product settings for the child processes\n");
+        return 1;
+    }
+
     for (const int size : sizes) {
         const QString dir = work + QStringLiteral("/in%1").arg(size);
         QDir().mkpath(dir);
@@ -197,8 +208,8 @@ int benchSizes(const QString &work, const QList<int> &sizes, int files)
             std::vector<double> times, processes;
             double peak = 0;
             for (int run = 0; run < runs; ++run) {
-                const Bench::ChildRegistration r = Bench::registerInChild(
-                    QCoreApplication::applicationFilePath(), path, work + QStringLiteral("/child"), QString(), copy);
+                const Bench::ChildRegistration r
+                    = Bench::registerInChild(QCoreApplication::applicationFilePath(), path, child, QString(), copy);
                 if (r.result != 0) {
                     std::printf("  registration failed: %d\n", r.result);
                     return 1;
@@ -271,11 +282,8 @@ int main(int argc, char **argv)
         return size > 0 && Fixture::writeT1L1BCAI(args[2], swath(size)) ? 0 : 1;
     }
     Bench::RegisterArgs reg;
-    if (Bench::registerArgs(args, reg)) {
-        if (!QFileInfo::exists(reg.dir + QStringLiteral("/config/productSetting.ini")) && !installSettings(reg.dir, 0))
-            return 1;
+    if (Bench::registerArgs(args, reg))
         return Bench::registerAsProcess(reg.path, reg.dir, reg.param, reg.copy, processTime, reg.marks);
-    }
     QList<int> sizes{1000, 2000, 4000};
     double interval = 0;
     int files = 20;

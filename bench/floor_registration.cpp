@@ -5,9 +5,10 @@
 // nearest sample of each grid cell's lookup cell in one parallel pass over
 // the samples, one parallel gather of the four bands, and one band per
 // thread compressed with libdeflate at level 9 and committed with fsync and
-// rename, while what is no longer needed is given back. No Qt, no library list, no metadata: only what the image files
-// need, so that a registration can be measured against it (see
-// compare_floor.sh, which also checks that both write the same bytes).
+// rename, while what is no longer needed is given back. No Qt, no library
+// list, no metadata: only what the image files need, so that a registration
+// can be measured against it (see compare_floor.sh, which also checks that
+// both write the same bytes).
 //
 //   floor_registration PRODUCT OUT_DIR [CELL_SIZE]   (cell size default 0.1)
 //

@@ -18,6 +18,7 @@
 
 #include "TalirData/ProductInfo.h"
 #include "TalirData/ProductSetting.h"
+#include "map/TileGrid.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -36,6 +37,7 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWindow>
 #include <QDir>
 #include <QDirIterator>
@@ -189,6 +191,28 @@ inline bool prepareJapaneseDesktop()
     font.setFamily(QStringLiteral("IPAGothic"));
     QApplication::setFont(font);
     return QFontInfo(font).family() == QStringLiteral("IPAGothic");
+}
+
+// Waits until a window is on screen and pauseMs longer, as a person does
+// before looking at it or clicking into it.
+inline void settle(QWidget *w, int pauseMs = 200)
+{
+    if (!QTest::qWaitForWindowExposed(w))
+        qWarning() << "not exposed:" << w;
+    QTest::qWait(pauseMs);
+}
+
+// Turns the map to zoom level zoom with notches of the mouse wheel over its
+// middle.
+inline void wheelToZoom(TalirMap::TileGrid *grid, int zoom)
+{
+    while (grid->getZoomLevel() != zoom) {
+        const QPoint mid(grid->width() / 2, grid->height() / 2);
+        QWheelEvent wheel(QPointF(mid), QPointF(grid->mapToGlobal(mid)), QPoint(),
+                          QPoint(0, grid->getZoomLevel() < zoom ? 120 : -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(grid, &wheel);
+    }
 }
 
 // Saves a picture of w, or of the whole screen when w is null, as

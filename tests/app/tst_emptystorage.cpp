@@ -9,7 +9,8 @@
 #include "MapColorSetting.h"
 #include "ProductOverlay.h"
 
-#include "TalirData/ProductMng.h"
+#include "LibraryFixture.h"
+
 #include "TalirData/T1L3CAITRCLProductInfo.h"
 #include "TalirData/T2L2CAIProductInfo.h"
 #include "TalirData/T2L2FTSTIRTTGPProductInfo.h"
@@ -22,13 +23,6 @@
 using TalirData::ProductInfo;
 
 namespace {
-
-// The library's factory by type.
-class Factory : public TalirData::ProductMng
-{
-public:
-    std::unique_ptr<ProductInfo> make(int type) { return std::unique_ptr<ProductInfo>(createByType(type)); }
-};
 
 // Every file name the record offers: its band images and the files of its
 // display items.
@@ -83,8 +77,7 @@ void TstEmptyStorage::noFileOfAnyType_data()
 void TstEmptyStorage::noFileOfAnyType()
 {
     QFETCH(int, type);
-    Factory factory;
-    std::unique_ptr<ProductInfo> p = factory.make(type);
+    std::unique_ptr<ProductInfo> p = Fixture::productOfType(type);
     QVERIFY(p);
     p->fileName = QStringLiteral("X_1.h5");
 

@@ -27,19 +27,8 @@ class TstFtsScreens : public QObject
 private:
     QString base() const { return QStringLiteral(TEST_BUILD_DIR "/base"); }
     QString screens() const { return QStringLiteral(TEST_BUILD_DIR "/screens"); }
-    static void settle(QWidget *w)
-    {
-        if (!QTest::qWaitForWindowExposed(w))
-            qWarning() << "not exposed:" << w;
-        QTest::qWait(150);
-    }
+    static void settle(QWidget *w) { AppTest::settle(w, 150); }
     void shoot(QWidget *w, const QString &name) { QVERIFY(AppTest::savePicture(w, screens(), name)); }
-    // A click through the window system at a widget's position.
-    static void windowClick(QWidget *w, Qt::MouseButton button, QPoint at)
-    {
-        QWindow *window = w->window()->windowHandle();
-        QTest::mouseClick(window, button, Qt::NoModifier, w->mapTo(w->window(), at));
-    }
 
 private slots:
     void initTestCase();
@@ -97,7 +86,7 @@ void TstFtsScreens::viewersOfBothSatellites()
 
     // The table viewer, from the viewer button, on its third row.
     QTest::qWait(100);
-    windowClick(FtsRoad::viewerButton(*w, p), Qt::LeftButton, FtsRoad::viewerButton(*w, p)->rect().center());
+    AppTest::windowClick(FtsRoad::viewerButton(*w, p));
     QTRY_COMPARE(w->viewers().ftsViewers().size(), 1);
     FormFTSViewer *table = w->viewers().ftsViewers().at(0);
     table->setGeometry(60, 60, 1100, 760);
@@ -116,7 +105,7 @@ void TstFtsScreens::viewersOfBothSatellites()
     const TalirData::FTSPointDataAccessor *points = FtsPointSource::of(p);
     const QPoint at = FtsRoad::pinCentre(*w, points->latList.at(pin), points->lonList.at(pin));
     QVERIFY(w->layersCtrl()->rect().contains(at));
-    windowClick(w->layersCtrl(), Qt::RightButton, at);
+    AppTest::windowClick(w->layersCtrl(), at, Qt::RightButton);
     QMenu *menu = w->pointMenu();
     QTRY_VERIFY(menu->isVisible());
     settle(menu);
@@ -137,8 +126,8 @@ void TstFtsScreens::viewersOfBothSatellites()
     w->raise();
     w->activateWindow();
     QTest::qWait(200);
-    windowClick(w->layersCtrl(), Qt::RightButton,
-                FtsRoad::pinCentre(*w, points->latList.at(next), points->lonList.at(next)));
+    AppTest::windowClick(w->layersCtrl(), FtsRoad::pinCentre(*w, points->latList.at(next), points->lonList.at(next)),
+                         Qt::RightButton);
     QTRY_VERIFY(menu->isVisible());
     settle(menu);
     QCOMPARE(FtsRoad::pinShown(*w, points->latList.at(next), points->lonList.at(next)), 1);

@@ -57,13 +57,6 @@ private:
                                         dir() + QStringLiteral("/storage/") + name);
     }
 
-    static void settle(QWidget *w)
-    {
-        if (!QTest::qWaitForWindowExposed(w))
-            qWarning() << "not exposed:" << w;
-        QTest::qWait(200);
-    }
-
 private slots:
     void initTestCase();
     void fitsTheWindow_data();
@@ -104,12 +97,12 @@ void TstFtsViewerFit::fitsTheWindow()
     FormFTSViewer v;
     v.setGeometry(QRect(QPoint(40, 40), size));
     QCOMPARE(v.initPoints(points, 4, fromMap), 0);
-    settle(&v);
+    AppTest::settle(&v);
     QCOMPARE(v.size(), size);
     QVERIFY(QTest::qWaitFor([&] { return v.plot(1, FTS_P) && v.plot(1, FTS_P)->canvas()->width() > 0; }));
     QTest::qWait(100);
     const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
-    QVERIFY(v.grab().save(screens() + QStringLiteral("/fts_viewer_") + name + QStringLiteral(".png")));
+    QVERIFY(AppTest::savePicture(&v, screens(), QStringLiteral("fts_viewer_") + name));
 
     // Seven plots, none over another, each wholly in view once the graph
     // area is scrolled to it (at 1024 x 768 without scrolling), its axis

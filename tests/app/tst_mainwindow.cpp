@@ -437,7 +437,6 @@ void TestMainWindow::periodAndPathFilters()
     w->getCondition();
     QCOMPARE(w->getFilterlingProduct(), (QVector<TalirData::ProductInfo *>{a}));
 
-
     f->findChild<QGroupBox *>(QStringLiteral("grpPass"))->setChecked(false);
     f->findChild<QGroupBox *>(QStringLiteral("levelGroupBox"))->setChecked(true);
     f->findChild<QCheckBox *>(QStringLiteral("chkL1"))->setChecked(false);

@@ -155,13 +155,7 @@ void TstMapReadout::readout()
             a->trigger();
     TalirMap::TileGrid *grid = w->tileGrid();
     QCOMPARE(grid->getMapInfo()->name, map);
-    while (grid->getZoomLevel() != 2) {
-        const QPoint mid(grid->width() / 2, grid->height() / 2);
-        QWheelEvent wheel(QPointF(mid), QPointF(grid->mapToGlobal(mid)), QPoint(),
-                          QPoint(0, grid->getZoomLevel() < 2 ? 120 : -120), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
-        QApplication::sendEvent(grid, &wheel);
-    }
+    AppTest::wheelToZoom(grid, 2);
     w->layersCtrl()->UpdateMapSlot(centre);
     QTest::qWait(200);
     TalirMap::MapBillboard *board = w->layersCtrl()->billboard();

@@ -18,7 +18,6 @@
 #include <QWheelEvent>
 #include <QtTest>
 
-
 class TstViewerScreens : public QObject
 {
     Q_OBJECT

@@ -31,6 +31,7 @@
 #include <memory>
 
 using AppTest::BoxRecorder;
+using AppTest::settle;
 using TalirData::ProductInfo;
 
 namespace {
@@ -67,14 +68,14 @@ private:
     QString dir() const { return QStringLiteral(TEST_BUILD_DIR); }
     QString screens() const { return dir() + (g_bareX ? QStringLiteral("/screens-bare") : QStringLiteral("/screens")); }
     QRect available() const { return QGuiApplication::primaryScreen()->availableGeometry(); }
-    static void settle(QWidget *w)
-    {
-        if (!QTest::qWaitForWindowExposed(w))
-            qWarning() << "not exposed:" << w;
-        QTest::qWait(200);
-    }
     void shoot(QWidget *w, const QString &name) { QVERIFY(AppTest::savePicture(w, screens(), name)); }
     void shootScreen(const QString &name) { QVERIFY(AppTest::savePicture(nullptr, screens(), name)); }
+    // The picture of the screen for the current row of the placements.
+    void shootPlaced()
+    {
+        shootScreen(QStringLiteral("placed_")
+                    + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')));
+    }
     // The frame of w lies wholly on the screen, the window manager's frame
     // included.
     void onScreen(QWidget *w, const char *what)
@@ -266,7 +267,7 @@ void TstWindowFit::newWindowsOnTheParentsScreen()
             qWarning() << "dialog off the screen";
         modalFrame = d->frameGeometry();
         modalCentre = d->frameGeometry().center();
-        shootScreen(QStringLiteral("placed_") + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')));
+        shootPlaced();
         d->reject();
     };
     if (window == QLatin1String("CAI viewer") || window == QLatin1String("CAI colour dialog")) {
@@ -308,7 +309,7 @@ void TstWindowFit::newWindowsOnTheParentsScreen()
         onScreen(opened, qPrintable(window));
         frame = opened->frameGeometry();
         centre = frame.center();
-        shootScreen(QStringLiteral("placed_") + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')));
+        shootPlaced();
     }
     QVERIFY2(available().contains(frame), qPrintable(describe(frame)));
     if (centred && window != QLatin1String("CAI colour dialog")) {

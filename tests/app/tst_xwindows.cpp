@@ -56,9 +56,7 @@ void recordMessages(QtMsgType type, const QMessageLogContext &context, const QSt
 // before clicking into it.
 void settle(QWidget *w)
 {
-    if (!QTest::qWaitForWindowExposed(w))
-        qWarning() << "not exposed:" << w;
-    QTest::qWait(100);
+    AppTest::settle(w, 100);
 }
 
 // A click with the pointer on the widget, as a person makes it.
@@ -121,17 +119,8 @@ private:
     QString base() const { return QStringLiteral(TEST_BUILD_DIR "/base"); }
     QString inbox() const { return QStringLiteral(TEST_BUILD_DIR "/inbox"); }
     QString screens() const { return QStringLiteral(TEST_BUILD_DIR "/screens"); }
-    void shoot(QWidget *w, const QString &name)
-    {
-        QCoreApplication::processEvents();
-        QVERIFY(w->grab().save(screens() + QLatin1Char('/') + name + QStringLiteral(".png")));
-    }
-    void shootScreen(const QString &name)
-    {
-        QCoreApplication::processEvents();
-        QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(screens() + QLatin1Char('/') + name
-                                                                      + QStringLiteral(".png")));
-    }
+    void shoot(QWidget *w, const QString &name) { QVERIFY(AppTest::savePicture(w, screens(), name)); }
+    void shootScreen(const QString &name) { QVERIFY(AppTest::savePicture(nullptr, screens(), name)); }
 
 private slots:
     void initTestCase();
@@ -522,13 +511,7 @@ void TestXWindows::mapAfterEveryProjectionSwitch()
     };
     choose(from);
     TalirMap::TileGrid *grid = w->tileGrid();
-    while (grid->getZoomLevel() != zoom) {
-        const QPoint mid(grid->width() / 2, grid->height() / 2);
-        QWheelEvent wheel(QPointF(mid), QPointF(grid->mapToGlobal(mid)), QPoint(),
-                          QPoint(0, grid->getZoomLevel() < zoom ? 120 : -120), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
-        QApplication::sendEvent(grid, &wheel);
-    }
+    AppTest::wheelToZoom(grid, zoom);
     // Where a click on the reference map puts the centre.
     w->layersCtrl()->UpdateMapSlot(centre);
     choose(to);

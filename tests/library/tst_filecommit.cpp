@@ -6,37 +6,18 @@
 #include "TalirData/FileCommit.h"
 
 #include "FileSizeLimit.h"
+#include "H5Fixture.h"
+#include "LibraryFixture.h"
 
 #include <QDir>
 #include <QProcess>
 #include <QtTest>
 
+using Fixture::entriesOf;
+using Fixture::readBytes;
+using Fixture::writeBytes;
 using TalirData::FileCommitError;
 using TalirData::commitFile;
-
-namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool write(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-// The entries of a directory, hidden ones included.
-QStringList entries(const QString &dir)
-{
-    QStringList out = QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    out.sort();
-    return out;
-}
-
-} // namespace
 
 class TstFileCommit : public QObject
 {
@@ -64,15 +45,15 @@ void TstFileCommit::init()
 void TstFileCommit::replacesTheTarget()
 {
     const QString path = m_dir + "/file.bin";
-    QVERIFY(write(path, "old"));
+    QVERIFY(writeBytes(path, "old"));
     FileCommitError error;
     QVERIFY(commitFile(path, "new bytes", 9, &error));
-    QCOMPARE(readAll(path), QByteArray("new bytes"));
-    QCOMPARE(entries(m_dir), QStringList{"file.bin"});
+    QCOMPARE(readBytes(path), QByteArray("new bytes"));
+    QCOMPARE(entriesOf(m_dir), QStringList{"file.bin"});
     // An empty file is a file too.
     QVERIFY(commitFile(path, nullptr, 0));
-    QCOMPARE(readAll(path), QByteArray());
-    QCOMPARE(entries(m_dir), QStringList{"file.bin"});
+    QCOMPARE(readBytes(path), QByteArray());
+    QCOMPARE(entriesOf(m_dir), QStringList{"file.bin"});
 }
 
 void TstFileCommit::failedRenameKeepsTheTarget_data()
@@ -91,9 +72,9 @@ void TstFileCommit::failedRenameKeepsTheTarget()
     const QString path = m_dir + "/file.bin";
     if (target == "directory") {
         QVERIFY(QDir().mkpath(path));
-        QVERIFY(write(path + "/inside", "kept"));
+        QVERIFY(writeBytes(path + "/inside", "kept"));
     } else {
-        QVERIFY(write(path, "old"));
+        QVERIFY(writeBytes(path, "old"));
         if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path}) != 0)
             QSKIP("chattr +i is not available here");
     }
@@ -109,17 +90,17 @@ void TstFileCommit::failedRenameKeepsTheTarget()
     // The target as it was, and no temporary file beside it.
     if (target == "directory") {
         QVERIFY(QFileInfo(path).isDir());
-        QCOMPARE(readAll(path + "/inside"), QByteArray("kept"));
+        QCOMPARE(readBytes(path + "/inside"), QByteArray("kept"));
     } else {
-        QCOMPARE(readAll(path), QByteArray("old"));
+        QCOMPARE(readBytes(path), QByteArray("old"));
     }
-    QCOMPARE(entries(m_dir), QStringList{"file.bin"});
+    QCOMPARE(entriesOf(m_dir), QStringList{"file.bin"});
 }
 
 void TstFileCommit::fullDiskKeepsTheTarget()
 {
     const QString path = m_dir + "/file.bin";
-    QVERIFY(write(path, "old"));
+    QVERIFY(writeBytes(path, "old"));
     FileCommitError error;
     bool ok = true;
     {
@@ -129,8 +110,8 @@ void TstFileCommit::fullDiskKeepsTheTarget()
     }
     QVERIFY(!ok);
     QVERIFY(error.noSpace);
-    QCOMPARE(readAll(path), QByteArray("old"));
-    QCOMPARE(entries(m_dir), QStringList{"file.bin"});
+    QCOMPARE(readBytes(path), QByteArray("old"));
+    QCOMPARE(entriesOf(m_dir), QStringList{"file.bin"});
 }
 
 void TstFileCommit::missingDirectory()
@@ -138,7 +119,7 @@ void TstFileCommit::missingDirectory()
     FileCommitError error;
     QVERIFY(!commitFile(m_dir + "/none/file.bin", "x", 1, &error));
     QVERIFY(!error.text.isEmpty());
-    QCOMPARE(entries(m_dir), QStringList());
+    QCOMPARE(entriesOf(m_dir), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TstFileCommit)

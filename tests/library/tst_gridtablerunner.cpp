@@ -123,17 +123,7 @@ QByteArray referenceFile(const QVector<S> &lat, const QVector<S> &lon, const QVe
     ProductInfo::thinningImage<S, V>(lat, lon, W, H, values, grid, map, invalid);
     if (!ProductInfo::writeImageFile<V>(grid, path))
         return QByteArray();
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return f.readAll();
+    return Fixture::readBytes(path);
 }
 
 // The grid of one resampling of float values.
@@ -294,13 +284,13 @@ void TstGridTableRunner::sameFilesAsOneResamplingPerImage()
     const QString ref = m_dir + "/reference/";
     const QByteArray expectF = referenceFile<float, float>(latF, lonF, f32, cell, {-9999.0f}, ref + "f.bin");
     QVERIFY(!expectF.isEmpty());
-    QCOMPARE(fileBytes(product.storagePath + "/shared.bin"), expectF);
-    QCOMPARE(fileBytes(product.storagePath + "/own.bin"), expectF);
-    QCOMPARE(fileBytes(product.storagePath + "/doubles16.bin"),
+    QCOMPARE(Fixture::readBytes(product.storagePath + "/shared.bin"), expectF);
+    QCOMPARE(Fixture::readBytes(product.storagePath + "/own.bin"), expectF);
+    QCOMPARE(Fixture::readBytes(product.storagePath + "/doubles16.bin"),
              (referenceFile<double, short>(l.lat, l.lon, i16, cell, {-999}, ref + "s.bin")));
-    QCOMPARE(fileBytes(product.storagePath + "/made8.bin"),
+    QCOMPARE(Fixture::readBytes(product.storagePath + "/made8.bin"),
              (referenceFile<float, unsigned char>(latF, lonF, u8, cell, {0}, ref + "u8.bin")));
-    QCOMPARE(fileBytes(product.storagePath + "/madeS8.bin"),
+    QCOMPARE(Fixture::readBytes(product.storagePath + "/madeS8.bin"),
              (referenceFile<float, signed char>(latF, lonF, i8, cell, {-1}, ref + "s8.bin")));
 }
 
@@ -549,12 +539,12 @@ void TstGridTableRunner::parallelWritesEqualOneAfterAnother()
     QCOMPARE(QDir(parallel).entryList(QDir::Files, QDir::Name), names);
     QCOMPARE(QDir(bounded).entryList(QDir::Files, QDir::Name), names);
     for (const QString &name : names) {
-        QVERIFY2(fileBytes(parallel + name) == fileBytes(sequential + name), qPrintable(name));
-        QVERIFY2(fileBytes(bounded + name) == fileBytes(sequential + name), qPrintable(name));
+        QVERIFY2(Fixture::readBytes(parallel + name) == Fixture::readBytes(sequential + name), qPrintable(name));
+        QVERIFY2(Fixture::readBytes(bounded + name) == Fixture::readBytes(sequential + name), qPrintable(name));
     }
 
     for (int g = 0; g < floats.size(); ++g) {
-        const QByteArray raw = qUncompress(fileBytes(parallel + QString("f%1.bin").arg(g)));
+        const QByteArray raw = qUncompress(Fixture::readBytes(parallel + QString("f%1.bin").arg(g)));
         QCOMPARE(raw.size(), W * H * 4);
         QVERIFY(std::memcmp(raw.constData(), floats[g].constData(), size_t(raw.size())) == 0);
         QCOMPARE(imageOf(parallel + QString("f%1.bin").arg(g)), floats[g]);

@@ -7,10 +7,10 @@
 // sounding time of the second satellite's spectrometer level 1B products.
 
 #include "TalirData/ProductInfo.h"
-#include "TalirData/ProductMng.h"
 #include "TalirData/TlkWrapper.h"
 
 #include "H5Fixture.h"
+#include "LibraryFixture.h"
 #include "T1Metadata.h"
 
 #include <QtTest>
@@ -124,12 +124,6 @@ bool writeDates(int type, const QString &path, const QStringList &texts, const s
                                {texts.last()}, 27);
 }
 
-class Factory : public TalirData::ProductMng
-{
-public:
-    std::unique_ptr<ProductInfo> make(int type) { return std::unique_ptr<ProductInfo>(createByType(type)); }
-};
-
 } // namespace
 
 class TstObsDates : public QObject
@@ -236,8 +230,7 @@ void TstObsDates::periodOfEveryType()
                             records[i + 5], records[i + 6]});
     const QString path = m_dir + QStringLiteral("/dates.h5");
     QVERIFY(writeDates(type, path, texts, when));
-    Factory factory;
-    std::unique_ptr<ProductInfo> p = factory.make(type);
+    std::unique_ptr<ProductInfo> p = Fixture::productOfType(type);
     QVERIFY(p);
     const hid_t id = TalirData::fileOpenHdf(path);
     QVERIFY(id >= 0);

@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 
+using Fixture::readBytes;
 using TalirData::ProductInfo;
 using TalirData::ProductMng;
 using TalirData::T1L1BCAIProductInfo;
@@ -108,12 +109,6 @@ QString secondSatelliteName(int type)
 QString baseOf(const QString &name)
 {
     return name.left(name.indexOf('.'));
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QStringList entries(const QString &dir)

@@ -21,6 +21,7 @@
 #include <QProcess>
 #include <QtTest>
 
+using Fixture::readBytes;
 using Fixture::snapshotBelow;
 using TalirData::ProductInfo;
 using TalirData::ProductMng;
@@ -47,12 +48,6 @@ QVector<ProductInfo *> recordsOf(const ProductMng &lib, const QString &name)
             if (p->fileName == name)
                 out << p;
     return out;
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // The library of the children: stops the process at the step of a
@@ -246,7 +241,7 @@ void TstReregistration::replacedOrKept()
     QVERIFY(QFileInfo(old->storagePath).fileName().startsWith(ProductMng::asidePrefix()));
     QCOMPARE(QFileInfo::exists(storage), false);
     QVERIFY(QFileInfo::exists(old->storagePath + "/" + ProductMng::asideMarkerName()));
-    QVERIFY(fileBytes("lib/product_list.csv").contains(old->storagePath.toUtf8()));
+    QVERIFY(readBytes("lib/product_list.csv").contains(old->storagePath.toUtf8()));
     // Set aside once only.
     QVERIFY(!lib->setAside(old));
 
@@ -263,7 +258,7 @@ void TstReregistration::replacedOrKept()
         const QVector<ProductInfo *> now = recordsOf(*lib, name);
         QCOMPARE(now.size(), 1);
         QCOMPARE(now.first()->storagePath, storage);
-        QCOMPARE(fileBytes(storage + "/" + name), fileBytes(again));
+        QCOMPARE(readBytes(storage + "/" + name), readBytes(again));
         QCOMPARE(workingEntries(snapshotBelow("lib")), QStringList());
     }
     // Neither end twice.
@@ -373,7 +368,7 @@ void TstReregistration::killedAtEveryMoment()
         QCOMPARE(after, before);
     } else {
         // The new product in the old one's place; the rest as it was.
-        QCOMPARE(fileBytes(storage + "/" + name), fileBytes(again));
+        QCOMPARE(readBytes(storage + "/" + name), readBytes(again));
         QMap<QString, QByteArray> rest = after;
         QMap<QString, QByteArray> was = before;
         for (QMap<QString, QByteArray> *m : {&rest, &was}) {
@@ -382,7 +377,7 @@ void TstReregistration::killedAtEveryMoment()
                     m->remove(key);
         }
         QCOMPARE(rest, was);
-        QCOMPARE(fileBytes("lib/product_list.csv").count('\n'), 3);
+        QCOMPARE(readBytes("lib/product_list.csv").count('\n'), 3);
     }
 
     // A second start finds nothing more to do.
@@ -508,9 +503,9 @@ void TstReregistration::onlyAsideFoldersOfEndedProcessesAreResolved()
         QCOMPARE(listedAt.value(fileName),
                  QStringList{c.listedAt.isEmpty() ? QString::fromUtf8(c.listLines.split(',').value(12)) : c.listedAt});
     }
-    QCOMPARE(fileBytes("lib/2011/01/07/BACK/band1_image.bin"), QByteArray("old"));
-    QCOMPARE(fileBytes("lib/2011/01/09/UNL/band1_image.bin"), QByteArray("old"));
-    QCOMPARE(fileBytes("lib/2011/01/08/NEW/band1_image.bin"), QByteArray("new"));
+    QCOMPARE(readBytes("lib/2011/01/07/BACK/band1_image.bin"), QByteArray("old"));
+    QCOMPARE(readBytes("lib/2011/01/09/UNL/band1_image.bin"), QByteArray("old"));
+    QCOMPARE(readBytes("lib/2011/01/08/NEW/band1_image.bin"), QByteArray("new"));
     for (const char *back : {"lib/2011/01/07/BACK", "lib/2011/01/09/UNL", "lib/2011/01/08/NEW"})
         QCOMPARE(Fixture::entriesOf(back), QStringList{"band1_image.bin"});
     QCOMPARE(Fixture::entriesOf("lib/2011/01/10/HOME"), QStringList());

@@ -41,13 +41,6 @@ using namespace TalirData;
 
 namespace {
 
-// The factory of the library, open for the tests.
-class Factory : public ProductMng
-{
-public:
-    using ProductMng::createByType;
-};
-
 QVector<float> floatImage(const QString &path)
 {
     return Fixture::readGridImage(path).values<float>();
@@ -75,7 +68,6 @@ int cellsEmptied(const QVector<T> &now, const QVector<T> &was, T fill)
     }
     return emptied;
 }
-
 
 } // namespace
 
@@ -218,8 +210,7 @@ void TstT1L23Classes::constructorValues()
     QFETCH(QString, item);
     QFETCH(QStringList, items);
     QFETCH(QVector<int>, bands);
-    Factory factory;
-    std::unique_ptr<ProductInfo> p(factory.createByType(type));
+    std::unique_ptr<ProductInfo> p = Fixture::productOfType(type);
     QVERIFY(p);
     QCOMPARE(int(p->ProductType), type);
     QCOMPARE(p->satelliteName, QStringLiteral("TALIR"));
@@ -246,7 +237,7 @@ void TstT1L23Classes::numbersFromTheFileName()
     // Pass and frame of the cloud flag product at 21 and 24, the frame of the
     // vegetation index at 37; every other class fills none. The storage
     // directory takes the date at 9.
-    Factory factory;
+    ProductMng factory;
     for (int type = 2; type <= 12; ++type) {
         Fixture::T1Name n;
         n.date = "20111231";
